@@ -1,0 +1,66 @@
+# Two commands do all the set-up on a fresh Debian machine:
+#   make run    install what is missing, build, start Tarnivo with the shipped catalogue
+#   make test   install what is missing, build, run every test
+# Further targets used by CI: mingw-check (the Win32 layer with the Windows cross
+# compiler) and asan-test (the widget tests under AddressSanitizer).
+
+BUILD_DIR      ?= build
+ASAN_BUILD_DIR ?= build-asan
+JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS    ?=
+
+BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
+             nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core
+RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji
+TEST_DEPS  = wine64 xvfb xauth
+MINGW_DEPS = g++-mingw-w64-x86-64
+
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Installs the given Debian packages that are not installed yet.
+define install_missing
+	@missing=""; for p in $(1); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
+
+.PHONY: run test build deps-build deps-run deps-test mingw-check asan-test bench clean
+
+deps-build:
+	$(call install_missing,$(BUILD_DEPS))
+
+deps-run: deps-build
+	$(call install_missing,$(RUN_DEPS))
+
+deps-test: deps-build
+	$(call install_missing,$(TEST_DEPS))
+
+build: deps-build
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps-run build
+	$(BUILD_DIR)/tarnivo
+
+test: deps-test build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD_DIR)/bench/tarnivo_bench
+
+mingw-check:
+	$(call install_missing,$(MINGW_DEPS))
+	./.ci/mingw-check
+
+asan-test: deps-test
+	cmake -S . -B $(ASAN_BUILD_DIR) -DTARNIVO_ASAN=ON -DTARNIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R 'tst_(tabs|rows|droplist|mainwindow)'
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -1,0 +1,89 @@
+#include "app/prompts.h"
+
+#include <QFileDialog>
+
+namespace prompts {
+namespace {
+
+BoxResponder& box_responder()
+{
+    static BoxResponder responder;
+    return responder;
+}
+
+FileResponder& file_responder()
+{
+    static FileResponder responder;
+    return responder;
+}
+
+QMessageBox::StandardButton show(const Box& box)
+{
+    if (box_responder())
+        return box_responder()(box);
+    switch (box.kind) {
+    case BoxKind::Information:
+        return QMessageBox::information(box.parent, box.title, box.text);
+    case BoxKind::Warning:
+        return QMessageBox::warning(box.parent, box.title, box.text);
+    case BoxKind::Critical:
+        return QMessageBox::critical(box.parent, box.title, box.text);
+    case BoxKind::Question:
+        return QMessageBox::question(box.parent, box.title, box.text, QMessageBox::Yes | QMessageBox::No,
+                                     box.default_button);
+    }
+    return QMessageBox::NoButton;
+}
+
+QString choose_file(const FileRequest& request)
+{
+    if (file_responder())
+        return file_responder()(request);
+    if (request.kind == FileDialogKind::Save)
+        return QFileDialog::getSaveFileName(request.parent, request.title, request.proposed, request.filter);
+    return QFileDialog::getOpenFileName(request.parent, request.title, request.proposed, request.filter);
+}
+
+} // namespace
+
+void information(QWidget* parent, const QString& title, const QString& text)
+{
+    show(Box{BoxKind::Information, parent, title, text, QMessageBox::NoButton});
+}
+
+void warning(QWidget* parent, const QString& title, const QString& text)
+{
+    show(Box{BoxKind::Warning, parent, title, text, QMessageBox::NoButton});
+}
+
+void critical(QWidget* parent, const QString& title, const QString& text)
+{
+    show(Box{BoxKind::Critical, parent, title, text, QMessageBox::NoButton});
+}
+
+bool question(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButton default_button)
+{
+    return show(Box{BoxKind::Question, parent, title, text, default_button}) == QMessageBox::Yes;
+}
+
+QString save_file_name(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+{
+    return choose_file(FileRequest{FileDialogKind::Save, parent, title, proposed, filter});
+}
+
+QString open_file_name(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+{
+    return choose_file(FileRequest{FileDialogKind::Open, parent, title, proposed, filter});
+}
+
+void set_box_responder(BoxResponder responder)
+{
+    box_responder() = std::move(responder);
+}
+
+void set_file_responder(FileResponder responder)
+{
+    file_responder() = std::move(responder);
+}
+
+} // namespace prompts

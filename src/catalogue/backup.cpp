@@ -1,0 +1,4 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::export_settings() {}
+void AppInstaller::import_settings() {}

@@ -1,0 +1,143 @@
+#include "catalogue/jsonreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Builds our shared-node tree from the parser's events, keeping member order.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    JsonRef result() const { return root_; }
+    const std::string& error() const { return error_; }
+
+    bool null() override { return add(JsonValue::make_null()); }
+    bool boolean(bool value) override { return add(JsonValue::make_bool(value)); }
+    bool number_integer(number_integer_t value) override { return add(JsonValue::make_integer(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(JsonValue::make_unsigned(value)); }
+    bool number_float(number_float_t value, const string_t& text) override
+    {
+        return add(JsonValue::make_number(value, text));
+    }
+    bool string(string_t& value) override { return add(JsonValue::make_string(std::move(value))); }
+    bool binary(binary_t&) override { return false; }
+
+    bool start_object(std::size_t) override
+    {
+        JsonRef node = JsonValue::make_object();
+        add(node);
+        stack_.push_back(Open{node, {}});
+        return true;
+    }
+    bool key(string_t& name) override
+    {
+        stack_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override
+    {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        JsonRef node = JsonValue::make_array();
+        add(node);
+        stack_.push_back(Open{node, {}});
+        return true;
+    }
+    bool end_array() override
+    {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
+    {
+        error_ = ex.what();
+        return false;
+    }
+
+private:
+    struct Open {
+        JsonRef node;
+        std::string key;
+    };
+
+    bool add(const JsonRef& value)
+    {
+        if (stack_.empty()) {
+            root_ = value;
+            return true;
+        }
+        Open& open = stack_.back();
+        if (open.node->is_array())
+            open.node->items().push_back(value);
+        else
+            open.node->set(open.key, value); // a repeated name keeps its place, takes the new value
+        return true;
+    }
+
+    JsonRef root_;
+    std::vector<Open> stack_;
+    std::string error_;
+};
+
+// nlohmann's lexer would quietly skip a byte-order mark; a file with one counts as unreadable.
+bool starts_with_bom(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+// Strips nlohmann's "[json.exception.parse_error.101] " prefix for a shorter message.
+std::string readable(std::string message)
+{
+    if (message.rfind("[json.exception.", 0) == 0) {
+        auto end = message.find("] ");
+        if (end != std::string::npos)
+            message.erase(0, end + 2);
+    }
+    return message;
+}
+
+} // namespace
+
+JsonRef parse_json(const QByteArray& bytes)
+{
+    if (starts_with_bom(bytes))
+        throw JsonError("unexpected UTF-8 byte-order mark at the start of the document");
+    TreeBuilder builder;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(bytes.constBegin(), bytes.constEnd(), &builder,
+                                       nlohmann::json::input_format_t::json, true);
+    } catch (const std::exception& ex) {
+        throw JsonError(readable(ex.what()));
+    }
+    if (!ok || !builder.result())
+        throw JsonError(readable(builder.error().empty() ? "invalid JSON" : builder.error()));
+    return builder.result();
+}
+
+JsonRef read_json_file(const QString& path)
+{
+    QFileInfo info(path);
+    if (info.isDir())
+        throw JsonError(QStringLiteral("'%1' is a folder, not a file").arg(path).toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw JsonError(file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw JsonError(file.errorString().toStdString());
+    return parse_json(bytes);
+}
+
+JsonRef read_json_object_file(const QString& path)
+{
+    JsonRef document = read_json_file(path);
+    if (!document->is_object())
+        throw JsonError("the top level of the document is not a JSON object");
+    return document;
+}

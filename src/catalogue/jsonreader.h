@@ -1,0 +1,18 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Strict reading shared by the catalogue, the settings file and the language files:
+// the bytes must be UTF-8 without a byte-order mark and hold one JSON text (RFC 8259).
+// A member name that occurs twice in one object keeps its first place and its last value.
+// Every failure throws JsonError with a message for the user.
+JsonRef parse_json(const QByteArray& bytes);
+
+// Reads and parses the file; a missing file, a folder or a read error throws JsonError too.
+JsonRef read_json_file(const QString& path);
+
+// As read_json_file, and the top level must be an object.
+JsonRef read_json_object_file(const QString& path);

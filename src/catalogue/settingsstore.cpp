@@ -1,0 +1,4 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::save_settings() {}
+void AppInstaller::load_settings() {}

@@ -1,0 +1,3 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::check_winget_version() {}

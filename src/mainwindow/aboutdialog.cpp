@@ -1,0 +1,3 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::show_about_dialog() {}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+#include "commands/scriptstep.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class ImageCacheManager;
+class QApplication;
+class QCheckBox;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QLocalServer;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QVBoxLayout;
+
+// The main window and the hub of the program's state. Its operations are defined in the
+// folders of the parts they belong to: catalogue/ (documents, backup, reload), widgets/
+// (reorder), tabs/ (tab building, search), commands/ (winget, scripts, system actions) and
+// mainwindow/ (construction, menus, styles, details panel, selection).
+class AppInstaller : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit AppInstaller(QApplication* app_instance, const QString& lang_code = QStringLiteral("en"));
+    ~AppInstaller() override;
+
+    // --- State shared by the parts of the program -------------------------------------
+    QApplication* app = nullptr;
+    ImageCacheManager* image_cache_manager = nullptr; // owned, lives as long as the window
+    QString current_lang_code;
+    QList<QCheckBox*> checkboxes;             // check boxes of all category rows, in build order
+    JsonRef config;                           // the catalogue in memory
+    int total_app_count = 0;
+    QString app_config_file;
+    QString settings_file;
+    QWidget* central_widget = nullptr;
+    QVBoxLayout* main_layout = nullptr;
+    QSet<QString> last_selection_backup;      // winget ids unticked by the last clear
+    bool is_undo_mode = false;
+    QHash<QString, QCheckBox*> checkbox_map;  // winget id -> check box of a category row
+    QLocalServer* _activation_server = nullptr;
+
+    // Widgets of the tree built by init_ui.
+    QMenuBar* main_menu_bar = nullptr;
+    QLabel* header_label = nullptr;
+    QLabel* header_subtitle_label = nullptr;
+    QPushButton* dark_button = nullptr;
+    QPushButton* light_button = nullptr;
+    QLineEdit* search_bar = nullptr;
+    QPushButton* clear_btn = nullptr;
+    QTabWidget* tabs = nullptr;
+    QScrollArea* search_scroll_area = nullptr;
+    QWidget* search_results_container = nullptr;
+    QVBoxLayout* search_results_layout = nullptr;
+    QFrame* app_details_panel = nullptr;
+    QLabel* details_icon = nullptr;
+    QLabel* details_title = nullptr;
+    QLabel* details_info = nullptr;
+    QLabel* details_meta = nullptr;
+    QPlainTextEdit* output_console = nullptr;
+    QLabel* warning_label = nullptr;
+    QPushButton* run_button = nullptr;
+    QPushButton* update_button = nullptr;
+    QPushButton* repair_button = nullptr;
+
+    // --- Main window (mainwindow/) -----------------------------------------------------
+    void init_ui();
+    QFrame* create_separator();
+    void set_theme(const QString& theme_name);
+    void retranslate_ui();
+    void change_language(const QString& lang_code);
+    QString _window_title_text() const;
+    void show_about_dialog();
+    QFrame* create_app_details_panel();
+    void show_app_details(const JsonRef& action, const QString& image_path = QString());
+    void reset_app_details();
+    static QString _detail_initials(const QString& text);
+    void update_selection_count();
+    void toggle_clear_undo();
+    void reset_undo_state();
+
+    // --- Catalogue and settings (catalogue/) ------------------------------------------
+    void load_config_data();
+    bool save_config_data();
+    // Saves a change already made to `config`; when the save fails, `undo` puts `config`
+    // back as it was before the change, so that memory, file and screen agree.
+    bool commit_config_change(const std::function<void()>& undo);
+    void save_settings();
+    void load_settings();
+    void export_settings();
+    void import_settings();
+    void _reload_ui_after_config_change();
+
+    // --- Rows and reordering (widgets/) ------------------------------------------------
+    void reorder_app_in_category(const QString& category_title, int source_index, int target_index);
+
+    // --- Tabs and search (tabs/) -------------------------------------------------------
+    void rebuild_all_tabs();
+    QWidget* create_apps_tab(const JsonRef& categories);
+    QWidget* create_system_tools_tab();
+    QWidget* create_links_tab();
+    QWidget* create_own_apps_tab();
+    void perform_search(const QString& text);
+
+    // --- Command execution (commands/) -------------------------------------------------
+    void run_commands(const JsonRef& single_action = nullptr);
+    void uninstall_app(const JsonRef& action);
+    void update_all_apps();
+    void repair_winget_sources();
+    void execute_commands_new_terminal(const ScriptSteps& commands, const QString& title);
+    void _execute_cmd_script(const ScriptSteps& commands, const QString& title);
+    void execute_system_action(const JsonRef& action);
+    void _open_ms_settings(const QString& uri);
+    void open_store_updates();
+    void check_winget_version();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

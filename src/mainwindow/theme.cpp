@@ -1,0 +1,3 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::set_theme(const QString&) {}

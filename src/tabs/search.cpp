@@ -1,0 +1,3 @@
+#include "mainwindow/appinstaller.h"
+
+void AppInstaller::perform_search(const QString&) {}

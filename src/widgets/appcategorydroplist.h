@@ -1,0 +1,56 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class AppEntryWidget;
+class AppInstaller;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QFrame;
+class QMimeData;
+class QVBoxLayout;
+
+inline constexpr char TARNIVO_DRAG_MIME_TYPE[] = "application/x-tarnivo-app";
+
+// The rows of one category in catalogue order; reorders them by their grips and by drops of
+// the program's drag data, within the category only.
+class AppCategoryDropList : public QWidget {
+    Q_OBJECT
+
+public:
+    AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent = nullptr);
+
+    AppInstaller* main_window;
+    QString category_title;
+    QList<AppEntryWidget*> entry_widgets;
+    std::optional<int> drop_index;
+    AppEntryWidget* internal_drag_widget = nullptr;
+    QVBoxLayout* list_layout = nullptr;
+    QFrame* drop_marker = nullptr;
+
+    void add_entry(AppEntryWidget* entry_widget);
+    bool reorder_entry(int source_index, int target_index);
+    void begin_internal_drag(AppEntryWidget* entry_widget);
+    void update_internal_drag(const QPoint& global_pos);
+    void finish_internal_drag(const QPoint& global_pos);
+    // The drag data of the program's own type as a JSON object, or nullptr.
+    static JsonRef _drag_payload(const QMimeData* mime_data);
+    int _index_for_y(int y) const;
+    void _show_drop_marker(int index);
+    void _hide_drop_marker();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};

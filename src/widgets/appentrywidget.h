@@ -1,0 +1,58 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class DragHandle;
+class ImageCacheManager;
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class SelectionBadge;
+
+// The row of one catalogue entry: grip, selection badge, name as check box, icon,
+// description and homepage button. It holds the catalogue's own record.
+class AppEntryWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent = nullptr,
+                   const std::optional<QString>& category = std::nullopt, int index = -1,
+                   bool reorder_enabled = false);
+
+    JsonRef action;
+    ImageCacheManager* image_cache_manager;
+    std::optional<QString> category;
+    int index;
+    bool reorder_enabled;
+    DragHandle* drag_handle = nullptr;
+    SelectionBadge* selection_badge = nullptr;
+    bool bulk_selectable = false;
+    QCheckBox* checkbox = nullptr;
+    QLabel* row_icon = nullptr;
+    QLabel* description_label = nullptr;
+    QToolButton* homepage_button = nullptr;
+
+    void on_icon_ready(const QString& app_id, const QString& image_path);
+    void _load_row_icon();
+    void set_row_icon(const QString& image_path);
+    static QString _initials(const QString& text);
+    QString _elided_name(const QString& text) const;
+    void _sync_selection_badge(bool checked);
+    void checkbox_toggle_from_badge();
+    void open_homepage();
+    void _notify_details_panel(const QString& image_path = QString());
+    void _set_hovered(bool hovered);
+    static void _refresh_style(QWidget* widget);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+// The row that holds a check box of the application tabs, or nullptr.
+AppEntryWidget* row_of(QCheckBox* checkbox);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QThreadPool;
+
+// Where the icon downloads look: the raw file and contents listing interfaces of the public
+// winget manifest repository, and how long each request may wait for data.
+struct IconSources {
+    QString raw_base = QStringLiteral("https://raw.githubusercontent.com/microsoft/winget-pkgs/master/manifests/");
+    QString listing_base = QStringLiteral("https://api.github.com/repos/microsoft/winget-pkgs/contents/manifests/");
+    int manifest_timeout_ms = 5000;
+    int image_timeout_ms = 8000;
+};
+
+// Answers which picture file shows an application's icon: a brand icon beside the program,
+// a file in the cache folder, or none for now while a background job fetches it.
+class ImageCacheManager : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ImageCacheManager(const IconSources& sources = IconSources());
+    ~ImageCacheManager() override;
+
+    // The path of an icon file at hand, or an empty text (a download may have started).
+    QString get_icon(const JsonRef& action);
+    QString get_icon(const QString& app_id, const QString& version = QString());
+    QString _find_local_icon(const QString& app_id) const;
+
+    QThreadPool* thread_pool = nullptr;
+    QSet<QString> active_downloads;
+
+public Q_SLOTS:
+    void _on_download_finished(const QString& app_id, const QString& image_path);
+
+Q_SIGNALS:
+    void icon_ready(const QString& app_id, const QString& image_path);
+
+private:
+    QString request_icon(const QString& app_id, const QString& version, const QString& icon_url);
+
+    IconSources sources_;
+};
