@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -91,6 +92,10 @@ public:
     void update_selection_count();
     void toggle_clear_undo();
     void reset_undo_state();
+    // Takes the menus of the last text pass off the menu bar and releases them and their
+    // actions once control is back in the event loop.
+    void _release_menus();
+    QList<QPointer<QObject>> _menu_objects; // menus, actions and the language group of the last pass
 
     // --- Catalogue and settings (catalogue/) ------------------------------------------
     void load_config_data();

@@ -1,6 +1,117 @@
 #include "mainwindow/appinstaller.h"
 
-QFrame* AppInstaller::create_app_details_panel() { return nullptr; }
-void AppInstaller::show_app_details(const JsonRef&, const QString&) {}
-void AppInstaller::reset_app_details() {}
-QString AppInstaller::_detail_initials(const QString&) { return QStringLiteral("?"); }
+#include "app/translator.h"
+#include "widgets/imagecachemanager.h"
+#include "widgets/initials.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DETAILS_ICON_SIZE = 72;
+
+// A member of an entry as text: `fallback` when absent, empty for null, the JSON text of a
+// value that is no string.
+QString entry_text(const JsonRef& action, std::string_view key, const QString& fallback = QString())
+{
+    const JsonRef value = action->get(key);
+    if (!value)
+        return fallback;
+    if (value->is_null())
+        return QString();
+    return action->text_or(key);
+}
+
+} // namespace
+
+QFrame* AppInstaller::create_app_details_panel()
+{
+    auto* panel = new QFrame(central_widget);
+    panel->setObjectName(QStringLiteral("AppDetailsPanel"));
+    panel->setMinimumWidth(300);
+    panel->setMaximumWidth(390);
+    auto* panel_layout = new QVBoxLayout(panel);
+    panel_layout->setContentsMargins(16, 16, 16, 16);
+    panel_layout->setSpacing(10);
+
+    details_icon = new QLabel(QStringLiteral("?"), panel);
+    details_icon->setObjectName(QStringLiteral("DetailsIcon"));
+    details_icon->setFixedSize(DETAILS_ICON_SIZE, DETAILS_ICON_SIZE);
+    details_icon->setAlignment(Qt::AlignCenter);
+
+    details_title = new QLabel(QStringLiteral("App-Info"), panel);
+    details_title->setObjectName(QStringLiteral("DetailsTitle"));
+    details_title->setWordWrap(true);
+    details_title->setTextFormat(Qt::PlainText); // catalogue texts are shown as written, never as markup
+
+    details_info = new QLabel(QStringLiteral("Mit der Maus über eine App fahren. Die Details bleiben hier fest "
+                                             "stehen, ohne die Liste zu verschieben."),
+                              panel);
+    details_info->setObjectName(QStringLiteral("DetailsInfo"));
+    details_info->setWordWrap(true);
+    details_info->setTextFormat(Qt::PlainText);
+    details_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    details_meta = new QLabel(QString(), panel);
+    details_meta->setObjectName(QStringLiteral("DetailsMeta"));
+    details_meta->setWordWrap(true);
+    details_meta->setTextFormat(Qt::PlainText);
+    details_meta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    panel_layout->addWidget(details_icon);
+    panel_layout->addWidget(details_title);
+    panel_layout->addWidget(details_info);
+    panel_layout->addWidget(details_meta);
+    panel_layout->addStretch(1);
+    return panel;
+}
+
+void AppInstaller::show_app_details(const JsonRef& action, const QString& image_path)
+{
+    if (!details_title || !action)
+        return;
+
+    const QString title = entry_text(action, "text", QStringLiteral("App"));
+    QString description = entry_text(action, "info");
+    if (description.isEmpty())
+        description = translator->get(QStringLiteral("context_menu_no_description"));
+    const QString app_id = entry_text(action, "command");
+    const bool installs = entry_text(action, "type", QStringLiteral("install")) == QLatin1String("install");
+
+    details_title->setText(title);
+    details_info->setText(description);
+    details_meta->setText((installs ? QStringLiteral("Installieren") : QStringLiteral("Entfernen")) + u'\n' + app_id);
+
+    QString icon_path = image_path;
+    if (icon_path.isEmpty() && !app_id.isEmpty())
+        icon_path = image_cache_manager->get_icon(action);
+
+    const QPixmap pixmap = icon_path.isEmpty() ? QPixmap() : QPixmap(icon_path);
+    if (!pixmap.isNull()) {
+        details_icon->setText(QString());
+        details_icon->setPixmap(pixmap.scaled(DETAILS_ICON_SIZE, DETAILS_ICON_SIZE, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+        return;
+    }
+    details_icon->setPixmap(QPixmap());
+    details_icon->setText(_detail_initials(title));
+}
+
+void AppInstaller::reset_app_details()
+{
+    if (!details_title)
+        return;
+    details_title->setText(QString());
+    details_info->setText(QString());
+    details_meta->setText(QString());
+    details_icon->setPixmap(QPixmap());
+    details_icon->setText(QString());
+}
+
+QString AppInstaller::_detail_initials(const QString& text)
+{
+    return name_initials(text);
+}

@@ -1,5 +1,124 @@
 #include "mainwindow/appinstaller.h"
 
-void AppInstaller::update_selection_count() {}
-void AppInstaller::toggle_clear_undo() {}
-void AppInstaller::reset_undo_state() {}
+#include "app/prompts.h"
+#include "app/translator.h"
+#include "widgets/appentrywidget.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVariant>
+
+#include <exception>
+
+namespace {
+
+const QString CLEAR_TEXT = QStringLiteral("❌");
+const QString CLEAR_TOOLTIP = QStringLiteral("Alle App-Markierungen aufheben");
+const QString UNDO_TEXT = QStringLiteral("\u21A9\uFE0F");
+const QString UNDO_TOOLTIP = QStringLiteral("Rückgängig machen (Auswahl wiederherstellen)");
+const QString UNDO_STYLE =
+    QStringLiteral("background-color: #2E7D32; color: white; border: 1px solid #1B5E20; font-weight: bold;");
+
+// The winget id of the entry a box carries, when the entry has one.
+std::optional<QString> app_id_of(const QCheckBox* box)
+{
+    const JsonRef action = box->property("action").value<JsonRef>();
+    if (!action || !action->contains("command"))
+        return std::nullopt;
+    return action->text_or("command");
+}
+
+int ticked_count(const QList<QCheckBox*>& boxes)
+{
+    int count = 0;
+    for (const QCheckBox* box : boxes)
+        count += box->isChecked() ? 1 : 0;
+    return count;
+}
+
+// With the box's signals blocked its row does not see the change; show it in the badge.
+void sync_badge(QCheckBox* box)
+{
+    if (AppEntryWidget* row = row_of(box))
+        row->_sync_selection_badge(box->isChecked());
+}
+
+} // namespace
+
+void AppInstaller::update_selection_count()
+{
+    const QString count_line = QStringLiteral("Winget Apps - Available: ") + QString::number(total_app_count) +
+                               QStringLiteral(" / Selected: ") + QString::number(ticked_count(checkboxes));
+    output_console->setPlainText(translator->get(QStringLiteral("info_hover_text")) + QStringLiteral("\n\n") +
+                                 count_line);
+}
+
+void AppInstaller::toggle_clear_undo()
+{
+    try {
+        if (!is_undo_mode) {
+            const int count = ticked_count(checkboxes);
+            if (count == 0) {
+                prompts::information(this, QStringLiteral("Keine Markierungen vorhanden"),
+                                     QStringLiteral("Das rote X hebt App-Markierungen auf. Die Suche setzt du "
+                                                    "direkt im Suchfeld mit dem kleinen X zurück."));
+            } else {
+                const QString question =
+                    QStringLiteral("Dieses rote X setzt nicht die Suche zurück, sondern entfernt alle ") +
+                    QString::number(count) + QStringLiteral(" App-Markierungen.\n\n") +
+                    QStringLiteral("Die bisherige Auswahl kann danach über den grünen Rückgängig-Pfeil "
+                                   "wiederhergestellt werden.\n\n") +
+                    QStringLiteral("Möchtest du die Markierungen wirklich aufheben?");
+                if (prompts::question(this, QStringLiteral("App-Markierungen aufheben?"), question,
+                                      QMessageBox::No)) {
+                    for (QCheckBox* box : std::as_const(checkboxes))
+                        box->blockSignals(true);
+                    QSet<QString> unticked_ids;
+                    int unticked = 0;
+                    for (QCheckBox* box : std::as_const(checkboxes)) {
+                        if (!box->isChecked())
+                            continue;
+                        if (const auto app_id = app_id_of(box))
+                            unticked_ids.insert(*app_id);
+                        box->setChecked(false);
+                        sync_badge(box);
+                        ++unticked;
+                    }
+                    if (unticked > 0) {
+                        last_selection_backup = unticked_ids;
+                        is_undo_mode = true;
+                        clear_btn->setText(UNDO_TEXT);
+                        clear_btn->setToolTip(UNDO_TOOLTIP);
+                        clear_btn->setStyleSheet(UNDO_STYLE);
+                    }
+                }
+            }
+        } else {
+            for (QCheckBox* box : std::as_const(checkboxes))
+                box->blockSignals(true);
+            for (QCheckBox* box : std::as_const(checkboxes)) {
+                const auto app_id = app_id_of(box);
+                if (!app_id || !last_selection_backup.contains(*app_id) || box->isChecked())
+                    continue;
+                box->setChecked(true);
+                sync_badge(box);
+            }
+            reset_undo_state();
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("Fehler in toggle_clear_undo: ") + QString::fromUtf8(error.what());
+    }
+    for (QCheckBox* box : std::as_const(checkboxes))
+        box->blockSignals(false);
+    update_selection_count();
+}
+
+void AppInstaller::reset_undo_state()
+{
+    is_undo_mode = false;
+    last_selection_backup.clear();
+    clear_btn->setText(CLEAR_TEXT);
+    clear_btn->setToolTip(CLEAR_TOOLTIP);
+    clear_btn->setStyleSheet(QString());
+}

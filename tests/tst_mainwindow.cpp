@@ -1,0 +1,670 @@
+// The main window as the user meets it: its widget tree, the two looks, the menus and the
+// language switch, the About dialog, the details panel and the clear-and-undo of check marks.
+#include "app/paths.h"
+#include "app/translator.h"
+#include "catalogue/jsonreader.h"
+#include "mainwindow/aboutdialog.h"
+#include "mainwindow/appinstaller.h"
+#include "mainwindow/stylesheets.h"
+#include "support/testenv.h"
+#include "widgets/initials.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray CATALOGUE = R"({
+    "TabStructure": [
+        {"tab_name": "Basics", "categories": ["Browsers", "Tools"]}
+    ],
+    "AppCategories": {
+        "Browsers": [
+            {"text": "Alpha Browser", "command": "Alpha.Browser", "info": "Fast browser"},
+            {"text": "Beta View", "command": "Beta.View"}
+        ],
+        "Tools": [
+            {"text": "Gamma Tool", "command": "Gamma.Tool"},
+            {"text": "Alpha Browser", "command": "Alpha.Browser"}
+        ]
+    },
+    "SystemActions": [],
+    "WebLinks": {}
+})";
+
+QApplication* application()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+std::unique_ptr<AppInstaller> make_window()
+{
+    return std::make_unique<AppInstaller>(application(), QStringLiteral("en"));
+}
+
+// Releases what deleteLater handed to the event loop.
+void flush_deferred_deletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<QMenu*> menus_of(QMenuBar* bar)
+{
+    QList<QMenu*> menus;
+    for (QAction* action : bar->actions()) {
+        if (action->menu())
+            menus.append(action->menu());
+    }
+    return menus;
+}
+
+QAction* language_action(AppInstaller& window, const QString& name)
+{
+    const QList<QMenu*> menus = menus_of(window.main_menu_bar);
+    for (QAction* action : menus.at(2)->actions()) {
+        if (action->text() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList action_texts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("--") : action->text());
+    return texts;
+}
+
+// The colour in the middle of a widget as it is painted under the window's sheet.
+QColor painted_colour(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+struct Rule {
+    QString selector;
+    QString declarations;
+};
+
+QList<Rule> rules_of(const char* sheet)
+{
+    QList<Rule> rules;
+    static const QRegularExpression rule_pattern(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+    auto it = rule_pattern.globalMatch(QString::fromUtf8(sheet));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        rules.append({match.captured(1).trimmed(), match.captured(2).trimmed()});
+    }
+    return rules;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void construction_builds_the_tree();
+    void splitter_gives_the_details_panel_its_start_width();
+    void theme_buttons_and_set_theme_data();
+    void theme_buttons_and_set_theme();
+    void style_sheets_hold_the_same_rules();
+    void selection_badge_colours_data();
+    void selection_badge_colours();
+    void menus_and_texts_of_a_language();
+    void language_switches_keep_three_menus();
+    void choosing_the_current_language_changes_nothing();
+    void missing_keys_show_the_key();
+    void about_dialog_texts();
+    void about_dialog_opens_from_the_help_menu();
+    void initials_data();
+    void initials();
+    void details_panel_shows_an_entry_data();
+    void details_panel_shows_an_entry();
+    void details_panel_empties_on_tab_change();
+    void clear_with_nothing_ticked_informs();
+    void clear_answered_no_changes_nothing();
+    void clear_and_undo_by_winget_id();
+};
+
+void MainWindowTest::construction_builds_the_tree()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->updatesEnabled());
+    QCOMPARE(window->main_menu_bar, window->menuBar());
+    QCOMPARE(window->run_button->objectName(), QStringLiteral("installButton"));
+    QCOMPARE(window->update_button->objectName(), QStringLiteral("updateButton"));
+    QCOMPARE(window->repair_button->objectName(), QStringLiteral("repairButton"));
+    QCOMPARE(window->warning_label->objectName(), QStringLiteral("warningLabel"));
+    QCOMPARE(window->header_subtitle_label->objectName(), QStringLiteral("HeaderSubtitle"));
+    QCOMPARE(window->app_details_panel->objectName(), QStringLiteral("AppDetailsPanel"));
+    QCOMPARE(window->details_icon->objectName(), QStringLiteral("DetailsIcon"));
+    QCOMPARE(window->details_title->objectName(), QStringLiteral("DetailsTitle"));
+    QCOMPARE(window->details_info->objectName(), QStringLiteral("DetailsInfo"));
+    QCOMPARE(window->details_meta->objectName(), QStringLiteral("DetailsMeta"));
+
+    QCOMPARE(window->run_button->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->update_button->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->repair_button->cursor().shape(), Qt::ArrowCursor);
+
+    QCOMPARE(window->search_bar->placeholderText(), QStringLiteral("Alle Kategorien durchsuchen..."));
+    QCOMPARE(window->search_bar->maximumWidth(), 520);
+    QVERIFY(window->search_bar->isClearButtonEnabled());
+    QCOMPARE(window->clear_btn->size(), QSize(30, 30));
+    QCOMPARE(window->clear_btn->text(), QStringLiteral("❌"));
+    QCOMPARE(window->clear_btn->toolTip(), QStringLiteral("Alle App-Markierungen aufheben"));
+
+    QVERIFY(!window->tabs->isHidden());
+    QVERIFY(window->search_scroll_area->isHidden());
+    QVERIFY(window->search_scroll_area->widgetResizable());
+    QCOMPARE(window->search_scroll_area->widget(), window->search_results_container);
+    QCOMPARE(window->search_results_layout->spacing(), 0);
+    QVERIFY(window->warning_label->isHidden());
+    QVERIFY(window->output_console->isReadOnly());
+
+    // The tabs and the panel share one horizontal splitter, the console sits below them.
+    auto* content_splitter = qobject_cast<QSplitter*>(window->app_details_panel->parentWidget());
+    QVERIFY(content_splitter);
+    QCOMPARE(content_splitter->orientation(), Qt::Horizontal);
+    QCOMPARE(content_splitter->indexOf(window->app_details_panel), 1);
+    auto* splitter = qobject_cast<QSplitter*>(window->output_console->parentWidget());
+    QVERIFY(splitter);
+    QCOMPARE(splitter->orientation(), Qt::Vertical);
+    QCOMPARE(splitter->indexOf(content_splitter), 0);
+    QCOMPARE(splitter->indexOf(window->output_console), 1);
+    QCOMPARE(window->tabs->parentWidget(), content_splitter->widget(0));
+
+    // The first tab that the build adds empties the panel.
+    QCOMPARE(window->details_title->text(), QString());
+    QCOMPARE(window->details_info->text(), QString());
+    QCOMPARE(window->details_icon->text(), QString());
+
+    QCOMPARE(window->output_console->toPlainText(),
+             translator->get(QStringLiteral("info_hover_text")) +
+                 QStringLiteral("\n\nWinget Apps - Available: 4 / Selected: 0"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tarnivo - V.1.1.15.0"));
+}
+
+void MainWindowTest::splitter_gives_the_details_panel_its_start_width()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->resize(1400, 900);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->app_details_panel->width(), 320);
+
+    // Only the list side grows with the window.
+    window->resize(1600, 900);
+    QTRY_COMPARE(window->app_details_panel->width(), 320);
+}
+
+void MainWindowTest::theme_buttons_and_set_theme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("dark") << "dark" << true;
+    QTest::addRow("light") << "light" << false;
+    QTest::addRow("capitalised is not dark") << "Dark" << false;
+    QTest::addRow("empty") << "" << false;
+}
+
+void MainWindowTest::theme_buttons_and_set_theme()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, dark);
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QCOMPARE(window->styleSheet(), QString::fromUtf8(DARK_STYLESHEET)); // every start is dark
+
+    window->set_theme(theme);
+    QCOMPARE(window->styleSheet(), QString::fromUtf8(dark ? DARK_STYLESHEET : LIGHT_STYLESHEET));
+
+    QTest::mouseClick(window->light_button, Qt::LeftButton);
+    QCOMPARE(window->styleSheet(), QString::fromUtf8(LIGHT_STYLESHEET));
+    QTest::mouseClick(window->dark_button, Qt::LeftButton);
+    QCOMPARE(window->styleSheet(), QString::fromUtf8(DARK_STYLESHEET));
+}
+
+void MainWindowTest::style_sheets_hold_the_same_rules()
+{
+    const QList<Rule> dark = rules_of(DARK_STYLESHEET);
+    const QList<Rule> light = rules_of(LIGHT_STYLESHEET);
+    QCOMPARE(dark.size(), 58);
+    QCOMPARE(light.size(), 58);
+
+    // Beyond colours the sheets differ in five rules, each one declaration longer in the
+    // light sheet: the hovered and pressed buttons, the console, the repair and action buttons.
+    static const QRegularExpression colour(QStringLiteral("#[0-9a-fA-F]{3,6}\\b|\\bwhite\\b"));
+    QList<int> differing;
+    for (int i = 0; i < dark.size(); ++i) {
+        QCOMPARE(light[i].selector, dark[i].selector);
+        QString dark_shape = dark[i].declarations;
+        QString light_shape = light[i].declarations;
+        dark_shape.replace(colour, QStringLiteral("C"));
+        light_shape.replace(colour, QStringLiteral("C"));
+        if (dark_shape != light_shape) {
+            differing.append(i + 1);
+            QCOMPARE(light[i].declarations.count(u';'), dark[i].declarations.count(u';') + 1);
+        }
+    }
+    QCOMPARE(differing, (QList<int>{15, 16, 17, 26, 28}));
+}
+
+void MainWindowTest::selection_badge_colours_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QColor>("expected");
+    QTest::addRow("dark, plain") << "dark" << "false" << false << QColor("#2b2b2b");
+    QTest::addRow("dark, ticked") << "dark" << "true" << false << QColor("#ff8c00");
+    QTest::addRow("dark, hovered") << "dark" << "false" << true << QColor("#0f0f0f");
+    QTest::addRow("dark, ticked and hovered") << "dark" << "true" << true << QColor("#ff8c00");
+    QTest::addRow("light, plain") << "light" << "false" << false << QColor("#f0f0f0");
+    QTest::addRow("light, ticked") << "light" << "true" << false << QColor("#0078d4");
+    QTest::addRow("light, hovered") << "light" << "false" << true << QColor("#fffaf2");
+    QTest::addRow("light, ticked and hovered stays orange") << "light" << "true" << true << QColor("#ff8c00");
+}
+
+void MainWindowTest::selection_badge_colours()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, selected);
+    QFETCH(bool, hovered);
+    QFETCH(QColor, expected);
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->set_theme(theme);
+
+    auto* badge = new QLabel(window->central_widget);
+    badge->setObjectName(QStringLiteral("SelectionBadge"));
+    badge->resize(24, 24);
+    badge->setProperty("selected", selected);
+    if (hovered)
+        badge->setProperty("rowHovered", QStringLiteral("true"));
+    QCOMPARE(painted_colour(badge), expected);
+}
+
+void MainWindowTest::menus_and_texts_of_a_language()
+{
+    TestEnvironment env(CATALOGUE, QStringLiteral("de"));
+    auto window = std::make_unique<AppInstaller>(application(), QStringLiteral("de"));
+
+    const QList<QMenu*> menus = menus_of(window->main_menu_bar);
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0]->title(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[1]->title(), QStringLiteral("&Hilfe"));
+    QCOMPARE(menus[2]->title(), QStringLiteral("&Sprache"));
+    QCOMPARE(action_texts(menus[0]),
+             (QStringList{QStringLiteral("Einstellungen exportieren..."), QStringLiteral("Einstellungen importieren...")}));
+    QCOMPARE(action_texts(menus[1]),
+             (QStringList{QStringLiteral("Nach Updates suchen..."), QStringLiteral("--"), QStringLiteral("Über Tarnivo")}));
+    QCOMPARE(action_texts(menus[2]),
+             (QStringList{"Deutsch", "English", "Español", "Français", "Português", "Русский", "中文", "日本語"}));
+
+    QStringList checked;
+    for (QAction* action : menus[2]->actions()) {
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->actionGroup() && action->actionGroup()->isExclusive());
+        if (action->isChecked())
+            checked.append(action->text());
+    }
+    QCOMPARE(checked, QStringList{QStringLiteral("Deutsch")});
+
+    QCOMPARE(window->header_label->text(), QStringLiteral("<h2>Tarnivo – der App-Installer für Windows</h2>"));
+    QCOMPARE(window->header_label->textFormat(), Qt::RichText);
+    QCOMPARE(window->dark_button->text(), QStringLiteral("Dunkel"));
+    QCOMPARE(window->light_button->text(), QStringLiteral("Hell"));
+    QCOMPARE(window->run_button->text(), QStringLiteral("Ausgewählte Apps installieren"));
+    QCOMPARE(window->update_button->text(), QStringLiteral("Alle Apps aktualisieren"));
+    QCOMPARE(window->repair_button->text(), QStringLiteral("Winget-Quellen reparieren"));
+    QCOMPARE(window->repair_button->toolTip(), QString());
+}
+
+void MainWindowTest::language_switches_keep_three_menus()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QPointer<QMenu> first_help_menu = menus_of(window->main_menu_bar).at(1);
+
+    // Each switch runs from the triggered signal of an entry of the menus it replaces.
+    const QStringList names{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Deutsch"),
+                            QStringLiteral("English"), QStringLiteral("Deutsch")};
+    for (const QString& name : names) {
+        QAction* action = language_action(*window, name);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(menus_of(window->main_menu_bar).size(), 3);
+    }
+    flush_deferred_deletes();
+
+    QVERIFY(first_help_menu.isNull());
+    QCOMPARE(window->main_menu_bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 3);
+    QCOMPARE(window->findChildren<QActionGroup*>().size(), 1);
+    QCOMPARE(window->current_lang_code, QStringLiteral("de"));
+    const QList<QMenu*> menus = menus_of(window->main_menu_bar);
+    QCOMPARE(menus[1]->title(), QStringLiteral("&Hilfe"));
+    QCOMPARE(language_action(*window, QStringLiteral("Deutsch"))->isChecked(), true);
+    QCOMPARE(language_action(*window, QStringLiteral("English"))->isChecked(), false);
+    QCOMPARE(window->run_button->text(), QStringLiteral("Ausgewählte Apps installieren"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tarnivo - V.1.1.15.0"));
+}
+
+void MainWindowTest::choosing_the_current_language_changes_nothing()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QMenu* file_menu = menus_of(window->main_menu_bar).at(0);
+    window->run_button->setText(QStringLiteral("untouched"));
+
+    language_action(*window, QStringLiteral("English"))->trigger();
+    flush_deferred_deletes();
+
+    QCOMPARE(menus_of(window->main_menu_bar).at(0), file_menu);
+    QCOMPARE(window->run_button->text(), QStringLiteral("untouched"));
+    QVERIFY(!QFileInfo::exists(PROD_SETTINGS_FILE));
+}
+
+void MainWindowTest::missing_keys_show_the_key()
+{
+    TestEnvironment env(CATALOGUE);
+    env.write_file(resource_path(QStringLiteral("lang/xx.json")), "{}");
+    auto window = make_window();
+    language_action(*window, QStringLiteral("Deutsch"))->trigger();
+    window->change_language(QStringLiteral("xx"));
+    flush_deferred_deletes();
+
+    const QList<QMenu*> menus = menus_of(window->main_menu_bar);
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0]->title(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[1]->title(), QStringLiteral("help_menu"));
+    QCOMPARE(menus[2]->title(), QStringLiteral("language_menu"));
+    QCOMPARE(action_texts(menus[0]),
+             (QStringList{QStringLiteral("Einstellungen exportieren..."), QStringLiteral("Einstellungen importieren...")}));
+    QCOMPARE(action_texts(menus[1]).last(), QStringLiteral("about_action"));
+    for (QAction* action : menus[2]->actions())
+        QVERIFY2(!action->isChecked(), qPrintable(action->text())); // "xx" is none of the eight
+
+    QCOMPARE(window->header_label->text(), QStringLiteral("<h2>header_title</h2>"));
+    QCOMPARE(window->header_subtitle_label->text(), QString());
+    QCOMPARE(window->dark_button->text(), QStringLiteral("dark_theme_button"));
+    QCOMPARE(window->run_button->toolTip(), QString());
+    QCOMPARE(window->update_button->toolTip(), QString());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tarnivo - V.1.1.15.0"));
+    QVERIFY(window->output_console->toPlainText().startsWith(QStringLiteral("info_hover_text\n\n")));
+}
+
+void MainWindowTest::about_dialog_texts()
+{
+    TestEnvironment env(CATALOGUE);
+    const QString year = QString::number(QDate::currentDate().year());
+    {
+        AboutDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("About Tarnivo"));
+        QCOMPARE(dialog.minimumWidth(), 400);
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(labels[0]->text(), QStringLiteral("Tarnivo v1.1.15.0"));
+        QCOMPARE(labels[1]->textFormat(), Qt::RichText);
+        QVERIFY(labels[1]->wordWrap());
+        QCOMPARE(labels[1]->text(), QStringLiteral("<p>© ") + year + QStringLiteral(" Ostrelda. All rights reserved.</p><p>") +
+                                        translator->get(QStringLiteral("app_description")) + QStringLiteral("</p>"));
+    }
+    translator->load_language(QStringLiteral("de"));
+    {
+        AboutDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Tarnivo"));
+        QVERIFY(dialog.findChildren<QLabel*>().at(1)->text().startsWith(QStringLiteral("<p>© ") + year +
+                                                                        QStringLiteral(" Ostrelda. Alle Rechte")));
+    }
+    env.write_file(resource_path(QStringLiteral("lang/xx.json")), "{}");
+    translator->load_language(QStringLiteral("xx"));
+    {
+        AboutDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("about_dialog_title"));
+        QCOMPARE(dialog.findChildren<QLabel*>().at(1)->text(),
+                 QStringLiteral("<p>copyright_text</p><p>app_description</p>"));
+    }
+}
+
+void MainWindowTest::about_dialog_opens_from_the_help_menu()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QAction* about = menus_of(window->main_menu_bar).at(1)->actions().last();
+
+    // Presses Ok on the dialog once it runs; the timer repeats until it has, so nothing hangs.
+    QPointer<AboutDialog> seen;
+    QWidget* seen_parent = nullptr;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = dialog;
+        seen_parent = dialog->parentWidget();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    closer.start(20);
+    about->trigger();
+    closer.stop();
+
+    QCOMPARE(seen_parent, window.get());
+    QVERIFY(seen.isNull()); // the dialog lives for one showing
+}
+
+void MainWindowTest::initials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("three words") << "Alpha Beta Gamma" << "AB";
+    QTest::addRow("plus signs") << "Delta++" << "DE";
+    QTest::addRow("ampersand joins") << "Red&Blue Tools" << "RB";
+    QTest::addRow("lone ampersand between") << "x & y" << "XY";
+    QTest::addRow("digits and dash") << "9-Ball" << "9-";
+    QTest::addRow("short word") << "z++" << "Z";
+    QTest::addRow("one word") << "App" << "AP";
+    QTest::addRow("empty") << "" << "?";
+    QTest::addRow("blanks") << "  \t " << "?";
+    QTest::addRow("only an ampersand") << "&" << "?";
+    QTest::addRow("outside the basic plane") << QString::fromUtf8("\xF0\x9D\x90\x80x") << QString::fromUtf8("\xF0\x9D\x90\x80X");
+    QTest::addRow("full upper case") << QString::fromUtf8("ßeta") << QString::fromUtf8("SSE");
+}
+
+void MainWindowTest::initials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(name_initials(name), expected);
+    QCOMPARE(AppInstaller::_detail_initials(name), expected);
+}
+
+void MainWindowTest::details_panel_shows_an_entry_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QSize>("image"); // picture file handed in by the row; empty: none
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("icon_text");
+    QTest::addColumn<QSize>("pixmap");
+
+    const QString none_text = QStringLiteral("No description available.");
+    QTest::addRow("full entry, no picture")
+        << QByteArray(R"({"text": "Alpha Beta", "info": "A browser", "command": "", "type": "install"})") << QSize()
+        << "Alpha Beta" << "A browser" << "Installieren\n" << "AB" << QSize();
+    QTest::addRow("no text, no type")
+        << QByteArray(R"({"command": ""})") << QSize() << "App" << none_text << "Installieren\n" << "AP" << QSize();
+    QTest::addRow("empty text, other type")
+        << QByteArray(R"({"text": "", "info": "", "type": "link"})") << QSize() << "" << none_text << "Entfernen\n"
+        << "?" << QSize();
+    QTest::addRow("markup shown as written")
+        << QByteArray(R"({"text": "<b>Bold</b>", "info": null})") << QSize() << "<b>Bold</b>" << none_text
+        << "Installieren\n" << "<B" << QSize();
+    QTest::addRow("wide picture") << QByteArray(R"({"text": "Wide", "command": "W.Wide"})") << QSize(200, 100)
+                                  << "Wide" << none_text << "Installieren\nW.Wide" << "" << QSize(72, 36);
+    QTest::addRow("small picture grows") << QByteArray(R"({"text": "Tiny"})") << QSize(16, 16) << "Tiny"
+                                         << none_text << "Installieren\n" << "" << QSize(72, 72);
+}
+
+void MainWindowTest::details_panel_shows_an_entry()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QSize, image);
+    QFETCH(QString, title);
+    QFETCH(QString, info);
+    QFETCH(QString, meta);
+    QFETCH(QString, icon_text);
+    QFETCH(QSize, pixmap);
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+
+    QString image_path;
+    if (image.isValid()) {
+        image_path = env.path(QStringLiteral("picture.png"));
+        QImage picture(image, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(image_path));
+    }
+    const JsonRef action = parse_json(entry);
+    window->show_app_details(action, image_path);
+
+    QCOMPARE(window->details_title->text(), title);
+    QCOMPARE(window->details_info->text(), info);
+    QCOMPARE(window->details_meta->text(), meta);
+    QCOMPARE(window->details_icon->text(), icon_text);
+    QCOMPARE(window->details_icon->pixmap().size(), pixmap.isValid() ? pixmap : QSize(0, 0));
+    QVERIFY(window->details_info->textInteractionFlags() == Qt::TextSelectableByMouse);
+    QVERIFY(window->details_meta->textInteractionFlags() == Qt::TextSelectableByMouse);
+}
+
+void MainWindowTest::details_panel_empties_on_tab_change()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QVERIFY(window->tabs->count() >= 2);
+    const QString picture = env.path(QStringLiteral("p.png"));
+    QImage(8, 8, QImage::Format_ARGB32).save(picture);
+    window->show_app_details(parse_json(R"({"text": "Alpha", "info": "x"})"), picture);
+    QVERIFY(!window->details_icon->pixmap().isNull());
+
+    window->tabs->setCurrentIndex(1);
+    QCOMPARE(window->details_title->text(), QString());
+    QCOMPARE(window->details_info->text(), QString());
+    QCOMPARE(window->details_meta->text(), QString());
+    QCOMPARE(window->details_icon->text(), QString());
+    QVERIFY(window->details_icon->pixmap().isNull());
+}
+
+void MainWindowTest::clear_with_nothing_ticked_informs()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->output_console->setPlainText(QStringLiteral("status"));
+
+    QTest::mouseClick(window->clear_btn, Qt::LeftButton);
+
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].kind, prompts::BoxKind::Information);
+    QCOMPARE(env.boxes[0].parent, window.get());
+    QCOMPARE(env.boxes[0].title, QStringLiteral("Keine Markierungen vorhanden"));
+    QVERIFY(!window->is_undo_mode);
+    QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 0")));
+}
+
+void MainWindowTest::clear_answered_no_changes_nothing()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->checkbox_map.value(QStringLiteral("Beta.View"))->setChecked(true);
+
+    QTest::mouseClick(window->clear_btn, Qt::LeftButton); // no queued answer: No
+
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].kind, prompts::BoxKind::Question);
+    QCOMPARE(env.boxes[0].default_button, QMessageBox::No);
+    QVERIFY(window->checkbox_map.value(QStringLiteral("Beta.View"))->isChecked());
+    QVERIFY(!window->is_undo_mode);
+    QCOMPARE(window->clear_btn->text(), QStringLiteral("❌"));
+}
+
+void MainWindowTest::clear_and_undo_by_winget_id()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    QCOMPARE(window->checkboxes.size(), 4);
+    // Alpha.Browser sits in two categories; only its first row is ticked.
+    window->checkboxes[0]->setChecked(true);
+    window->checkboxes[2]->setChecked(true);
+    QVERIFY(!window->checkboxes[3]->isChecked());
+    QSignalSpy console_writes(window->output_console, &QPlainTextEdit::textChanged);
+
+    env.answers.push_back(QMessageBox::Yes);
+    QTest::mouseClick(window->clear_btn, Qt::LeftButton);
+
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].title, QStringLiteral("App-Markierungen aufheben?"));
+    QCOMPARE(env.boxes[0].text,
+             QStringLiteral("Dieses rote X setzt nicht die Suche zurück, sondern entfernt alle 2 App-Markierungen.\n\n"
+                            "Die bisherige Auswahl kann danach über den grünen Rückgängig-Pfeil wiederhergestellt "
+                            "werden.\n\nMöchtest du die Markierungen wirklich aufheben?"));
+    for (QCheckBox* box : std::as_const(window->checkboxes))
+        QVERIFY(!box->isChecked());
+    QCOMPARE(console_writes.size(), 1);
+    QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 0")));
+    QVERIFY(window->is_undo_mode);
+    QCOMPARE(window->last_selection_backup, (QSet<QString>{QStringLiteral("Alpha.Browser"), QStringLiteral("Gamma.Tool")}));
+    QCOMPARE(window->clear_btn->text(), QStringLiteral("\u21A9\uFE0F"));
+    QCOMPARE(window->clear_btn->toolTip(), QStringLiteral("Rückgängig machen (Auswahl wiederherstellen)"));
+    QVERIFY(window->clear_btn->styleSheet().contains(QStringLiteral("#2E7D32")));
+
+    // A mark set while undo is offered stays.
+    window->checkboxes[1]->setChecked(true);
+    console_writes.clear();
+    QTest::mouseClick(window->clear_btn, Qt::LeftButton);
+
+    QCOMPARE(env.boxes.size(), 1); // the undo asks nothing
+    for (QCheckBox* box : std::as_const(window->checkboxes))
+        QVERIFY(box->isChecked()); // both rows of Alpha.Browser, Gamma.Tool and the new mark
+    QCOMPARE(console_writes.size(), 1);
+    QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 4")));
+    QVERIFY(!window->is_undo_mode);
+    QVERIFY(window->last_selection_backup.isEmpty());
+    QCOMPARE(window->clear_btn->text(), QStringLiteral("❌"));
+    QCOMPARE(window->clear_btn->toolTip(), QStringLiteral("Alle App-Markierungen aufheben"));
+    QCOMPARE(window->clear_btn->styleSheet(), QString());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
