@@ -19,6 +19,7 @@ void AppInstaller::init_ui()
     // Header: title and subtitle on the left, the two theme buttons on the right.
     auto* header_layout = new QHBoxLayout();
     header_label = new QLabel(central_widget);
+    header_label->setTextFormat(Qt::RichText); // the title is set as a level-2 heading
     header_layout->addWidget(header_label);
     header_layout->addSpacing(18);
     header_subtitle_label = new QLabel(central_widget);

@@ -83,7 +83,6 @@ void AppInstaller::retranslate_ui()
     help_menu->addAction(about_action);
     _menu_objects << about_action;
 
-    header_label->setTextFormat(Qt::RichText);
     header_label->setText(QStringLiteral("<h2>") + translated("header_title") + QStringLiteral("</h2>"));
     header_subtitle_label->setText(translated("header_subtitle", QString()));
     dark_button->setText(translated("dark_theme_button"));

@@ -1,0 +1,78 @@
+// Shows the main window with the catalogue of a program folder and saves a picture of it in
+// the dark and in the light look. The per-user and temporary folders are fresh ones, so the
+// pictures never show the settings of whoever runs it.
+//
+//   tarnivo_screenshot <program folder> <dark.png> <light.png>
+//
+// Run it under a real X server for the fonts and emoji of a desktop:
+//   xvfb-run -s "-screen 0 1400x900x24" build/tools/tarnivo_screenshot build docs/screenshot-dark.png docs/screenshot-light.png
+#include "app/paths.h"
+#include "app/translator.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/appentrywidget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <program folder> <dark.png> <light.png>\n", argv[0]);
+        return 2;
+    }
+    QTemporaryDir scratch;
+    qputenv("APPDATA", scratch.filePath(QStringLiteral("appdata")).toUtf8());
+    qputenv("TMPDIR", scratch.filePath(QStringLiteral("tmp")).toUtf8());
+    QDir().mkpath(scratch.filePath(QStringLiteral("tmp")));
+
+    QApplication app(argc, argv);
+    init_program_paths(QString::fromLocal8Bit(argv[1]));
+    translator = new Translator(QStringLiteral("en"));
+
+    AppInstaller window(&app, QStringLiteral("en"));
+    window.setWindowIcon(app_icon());
+    window.resize(1280, 820);
+    window.show();
+    window.setUpdatesEnabled(true);
+
+    // A few ticks and one row under the pointer, as in use.
+    for (int index : {0, 2, 3}) {
+        if (index < window.checkboxes.size())
+            window.checkboxes[index]->setChecked(true);
+    }
+    if (!window.checkboxes.isEmpty()) {
+        if (AppEntryWidget* row = row_of(window.checkboxes.first())) {
+            row->_set_hovered(true);
+            row->_notify_details_panel();
+        }
+    }
+    settle(400); // before the winget check writes its line
+
+    const QStringList outputs{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
+    const QStringList themes{QStringLiteral("dark"), QStringLiteral("light")};
+    for (int i = 0; i < 2; ++i) {
+        window.set_theme(themes[i]);
+        settle(150);
+        if (!window.grab().save(outputs[i])) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(outputs[i]));
+            return 1;
+        }
+    }
+    return 0;
+}
