@@ -36,6 +36,10 @@ QFrame* AppInstaller::create_app_details_panel()
     auto* panel_layout = new QVBoxLayout(panel);
     panel_layout->setContentsMargins(16, 16, 16, 16);
     panel_layout->setSpacing(10);
+    // The window's sheet paints every widget in the page colour; the text labels let the
+    // panel's own colour show through instead of standing on strips of another shade.
+    panel->setStyleSheet(QStringLiteral("QLabel#DetailsTitle, QLabel#DetailsInfo, QLabel#DetailsMeta "
+                                        "{ background: transparent; }"));
 
     details_icon = new QLabel(QStringLiteral("?"), panel);
     details_icon->setObjectName(QStringLiteral("DetailsIcon"));
