@@ -7,12 +7,16 @@
 #include "mainwindow/appinstaller.h"
 #include "mainwindow/stylesheets.h"
 #include "support/testenv.h"
+#include "widgets/appentrywidget.h"
 #include "widgets/initials.h"
+#include "widgets/selectionbadge.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QEnterEvent>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QImage>
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -130,7 +135,11 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void construction_builds_the_tree();
+    void run_button_installs_the_ticked_entries();
+    void version_check_runs_once_the_event_loop_runs();
+    void closing_saves_the_settings();
     void splitter_gives_the_details_panel_its_start_width();
     void theme_buttons_and_set_theme_data();
     void theme_buttons_and_set_theme();
@@ -140,6 +149,7 @@ private Q_SLOTS:
     void menus_and_texts_of_a_language();
     void language_switches_keep_three_menus();
     void choosing_the_current_language_changes_nothing();
+    void language_switch_keeps_marks_tab_and_search();
     void missing_keys_show_the_key();
     void about_dialog_texts();
     void about_dialog_opens_from_the_help_menu();
@@ -148,10 +158,17 @@ private Q_SLOTS:
     void details_panel_shows_an_entry_data();
     void details_panel_shows_an_entry();
     void details_panel_empties_on_tab_change();
+    void hovered_row_shows_its_icon_from_the_cache();
     void clear_with_nothing_ticked_informs();
     void clear_answered_no_changes_nothing();
     void clear_and_undo_by_winget_id();
 };
+
+void MainWindowTest::initTestCase()
+{
+    // The rows ask the icon cache for every id; its downloads must never leave the machine.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+}
 
 void MainWindowTest::construction_builds_the_tree()
 {
@@ -639,8 +656,11 @@ void MainWindowTest::clear_and_undo_by_winget_id()
              QStringLiteral("Dieses rote X setzt nicht die Suche zurück, sondern entfernt alle 2 App-Markierungen.\n\n"
                             "Die bisherige Auswahl kann danach über den grünen Rückgängig-Pfeil wiederhergestellt "
                             "werden.\n\nMöchtest du die Markierungen wirklich aufheben?"));
-    for (QCheckBox* box : std::as_const(window->checkboxes))
+    for (QCheckBox* box : std::as_const(window->checkboxes)) {
         QVERIFY(!box->isChecked());
+        QCOMPARE(row_of(box)->selection_badge->text(), QString());
+        QCOMPARE(row_of(box)->selection_badge->property("selected").toString(), QStringLiteral("false"));
+    }
     QCOMPARE(console_writes.size(), 1);
     QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 0")));
     QVERIFY(window->is_undo_mode);
@@ -655,8 +675,11 @@ void MainWindowTest::clear_and_undo_by_winget_id()
     QTest::mouseClick(window->clear_btn, Qt::LeftButton);
 
     QCOMPARE(env.boxes.size(), 1); // the undo asks nothing
-    for (QCheckBox* box : std::as_const(window->checkboxes))
+    for (QCheckBox* box : std::as_const(window->checkboxes)) {
         QVERIFY(box->isChecked()); // both rows of Alpha.Browser, Gamma.Tool and the new mark
+        QCOMPARE(row_of(box)->selection_badge->text(), QStringLiteral("✓"));
+        QCOMPARE(row_of(box)->selection_badge->property("selected").toString(), QStringLiteral("true"));
+    }
     QCOMPARE(console_writes.size(), 1);
     QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 4")));
     QVERIFY(!window->is_undo_mode);
@@ -664,6 +687,116 @@ void MainWindowTest::clear_and_undo_by_winget_id()
     QCOMPARE(window->clear_btn->text(), QStringLiteral("❌"));
     QCOMPARE(window->clear_btn->toolTip(), QStringLiteral("Alle App-Markierungen aufheben"));
     QCOMPARE(window->clear_btn->styleSheet(), QString());
+}
+
+void MainWindowTest::run_button_installs_the_ticked_entries()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+
+    // The click's checked flag is no entry: with nothing ticked the install names nothing.
+    QTest::mouseClick(window->run_button, Qt::LeftButton);
+    QCOMPARE(env.boxes.size(), 1);
+    QCOMPARE(env.boxes[0].kind, prompts::BoxKind::Information);
+    QCOMPARE(env.boxes[0].title, translator->get(QStringLiteral("no_selection_title")));
+
+    window->checkbox_map.value(QStringLiteral("Beta.View"))->setChecked(true);
+    QTest::mouseClick(window->run_button, Qt::LeftButton); // answered No
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes[1].kind, prompts::BoxKind::Question);
+    QVERIFY(env.boxes[1].text.contains(QStringLiteral("Beta View")));
+    QVERIFY(!env.boxes[1].text.contains(QStringLiteral("Gamma Tool")));
+    QVERIFY(env.shell_requests.isEmpty());
+}
+
+void MainWindowTest::version_check_runs_once_the_event_loop_runs()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    const QString selection_line = window->output_console->toPlainText();
+    QVERIFY(!selection_line.contains(QStringLiteral("Winget Version")));
+    QVERIFY(!selection_line.contains(QStringLiteral("WARNUNG")));
+
+    // Whatever winget answers here, one line is appended below the selection line.
+    QTRY_VERIFY_WITH_TIMEOUT(window->output_console->toPlainText() != selection_line, 15000);
+    const QString text = window->output_console->toPlainText();
+    QVERIFY(text.startsWith(selection_line + u'\n'));
+    const QString line = text.mid(selection_line.size() + 1);
+    QVERIFY2(line.startsWith(QStringLiteral("System Check: Winget Version ")) ||
+                 line == QStringLiteral("WARNUNG: Winget konnte nicht gefunden werden!"),
+             qPrintable(line));
+}
+
+void MainWindowTest::closing_saves_the_settings()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->checkbox_map.value(QStringLiteral("Gamma.Tool"))->setChecked(true);
+
+    QVERIFY(window->close());
+
+    const JsonRef settings = read_json_object_file(PROD_SETTINGS_FILE);
+    QCOMPARE(settings->text_or("language"), QStringLiteral("en"));
+    const JsonRef marks = settings->object_member("checkboxes");
+    QVERIFY(marks);
+    QCOMPARE(marks->flag_or("Gamma.Tool", false), true);
+    QCOMPARE(marks->flag_or("Beta.View", true), false);
+}
+
+void MainWindowTest::language_switch_keeps_marks_tab_and_search()
+{
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->checkbox_map.value(QStringLiteral("Gamma.Tool"))->setChecked(true);
+    window->checkbox_map.value(QStringLiteral("Beta.View"))->setChecked(true);
+    env.answers.push_back(QMessageBox::Yes);
+    window->toggle_clear_undo(); // undo is now offered ...
+    window->checkbox_map.value(QStringLiteral("Gamma.Tool"))->setChecked(true);
+    window->tabs->setCurrentIndex(1);
+    window->search_bar->setText(QStringLiteral("zzz"));
+
+    language_action(*window, QStringLiteral("Deutsch"))->trigger();
+    flush_deferred_deletes();
+
+    QVERIFY(window->checkbox_map.value(QStringLiteral("Gamma.Tool"))->isChecked());
+    QVERIFY(!window->checkbox_map.value(QStringLiteral("Beta.View"))->isChecked());
+    QCOMPARE(window->tabs->currentIndex(), 1);
+    QCOMPARE(window->search_bar->text(), QStringLiteral("zzz"));
+    // ... and gone after the switch.
+    QVERIFY(!window->is_undo_mode);
+    QVERIFY(window->last_selection_backup.isEmpty());
+    QCOMPARE(window->clear_btn->text(), QStringLiteral("❌"));
+    QCOMPARE(read_json_object_file(PROD_SETTINGS_FILE)->text_or("language"), QStringLiteral("de"));
+    QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 4 / Selected: 1")));
+}
+
+void MainWindowTest::hovered_row_shows_its_icon_from_the_cache()
+{
+    TestEnvironment env(CATALOGUE);
+    QImage brand(200, 100, QImage::Format_ARGB32);
+    brand.fill(Qt::blue);
+    QDir().mkpath(BRANDS_DIR);
+    QVERIFY(brand.save(join_path(BRANDS_DIR, QStringLiteral("Alpha.Browser.png"))));
+    auto window = make_window();
+
+    AppEntryWidget* row = row_of(window->checkboxes[0]);
+    QVERIFY(row);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(row, &enter);
+
+    QCOMPARE(window->details_title->text(), QStringLiteral("Alpha Browser"));
+    QCOMPARE(window->details_info->text(), QStringLiteral("Fast browser"));
+    QCOMPARE(window->details_meta->text(), QStringLiteral("Installieren\nAlpha.Browser"));
+    QCOMPARE(window->details_icon->pixmap().size(), QSize(72, 36));
+    QCOMPARE(window->details_icon->text(), QString());
+
+    // Leaving the row keeps its entry in the panel; an entry without a picture shows initials.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(row, &leave);
+    QCOMPARE(window->details_title->text(), QStringLiteral("Alpha Browser"));
+    window->show_app_details(row_of(window->checkboxes[1])->action);
+    QCOMPARE(window->details_icon->text(), QStringLiteral("BV"));
+    QVERIFY(window->details_icon->pixmap().isNull());
 }
 
 QTEST_MAIN(MainWindowTest)

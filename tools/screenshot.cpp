@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     QDir().mkpath(scratch.filePath(QStringLiteral("tmp")));
 
     QApplication app(argc, argv);
+    // The pictures show what the program folder holds; no icon download leaves the machine.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     init_program_paths(QString::fromLocal8Bit(argv[1]));
     translator = new Translator(QStringLiteral("en"));
 
