@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     AppInstaller window(&app, QStringLiteral("en"));
     window.setWindowIcon(app_icon());
     window.resize(1280, 820);
+    window.move(0, 0);
+    QCursor::setPos(1279 + 100, 819 + 60); // off the window: only the row chosen below is hovered
     window.show();
     window.setUpdatesEnabled(true);
 
@@ -71,6 +74,7 @@ int main(int argc, char** argv)
     const QStringList themes{QStringLiteral("dark"), QStringLiteral("light")};
     for (int i = 0; i < 2; ++i) {
         window.set_theme(themes[i]);
+        window.update_selection_count(); // the selection line, not whatever winget said here
         settle(150);
         if (!window.grab().save(outputs[i])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(outputs[i]));
