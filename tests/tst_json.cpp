@@ -3,6 +3,7 @@
 
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
+#include "support/windowfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// Fixtures are written with "\n"; the program writes CR LF.
-QByteArray crlf(const char* text)
-{
-    QByteArray bytes(text);
-    bytes.replace("\n", "\r\n");
-    return bytes;
-}
 
 QByteArray nested_arrays(std::size_t depth)
 {

@@ -59,9 +59,9 @@ void replace_catalogue_and_settings(const QString& catalogue_path, const QByteAr
     }
     QSaveFile catalogue_file(catalogue_path);
     QSaveFile settings_file(settings_path);
-    if (!catalogue_file.open(QIODevice::WriteOnly) || catalogue_file.write(catalogue) != catalogue.size())
+    if (!write_pending(catalogue_file, catalogue))
         fail(saved_as_error(catalogue_path, catalogue_file));
-    if (!settings_file.open(QIODevice::WriteOnly) || settings_file.write(settings) != settings.size())
+    if (!write_pending(settings_file, settings))
         fail(saved_as_error(settings_path, settings_file));
 
     QFile previous_file(catalogue_path);

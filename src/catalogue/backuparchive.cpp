@@ -1,9 +1,10 @@
 #include "catalogue/backuparchive.h"
 
 #include "app/translator.h"
+#include "catalogue/atomicfile.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -90,31 +91,30 @@ QByteArray read_current_member(QuaZip& zip, const QString& name)
 
 void write_backup_archive(const QString& archive_path, const QList<BackupMember>& members)
 {
-    QSaveFile target(archive_path);
-    if (!target.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("%1: %2").arg(archive_path, target.errorString()));
-    QuaZip zip(&target);
-    zip.setAutoClose(false); // the archive is committed below, and only when complete
+    // A backup is small: it is built in memory and then replaces the target in one piece.
+    QBuffer archive;
+    QuaZip zip(&archive);
     if (!zip.open(QuaZip::mdCreate))
-        fail(QStringLiteral("%1: %2").arg(archive_path, zip_error_text(zip.getZipError())));
+        fail(zip_error_text(zip.getZipError()));
 
     for (const BackupMember& member : members) {
         const QByteArray bytes = read_source(member);
         QuaZipFile out(&zip);
         if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(member.name, member.source_path), nullptr, 0, Z_DEFLATED,
-                      Z_DEFAULT_COMPRESSION))
+                      Z_DEFAULT_COMPRESSION)
+            || out.write(bytes) != bytes.size())
             fail(QStringLiteral("%1: %2").arg(member.name, zip_error_text(out.getZipError())));
-        if (out.write(bytes) != bytes.size())
-            fail(QStringLiteral("%1: %2").arg(member.name, target.errorString()));
         out.close();
         if (out.getZipError() != ZIP_OK)
             fail(QStringLiteral("%1: %2").arg(member.name, zip_error_text(out.getZipError())));
     }
     zip.close();
     if (zip.getZipError() != ZIP_OK)
-        fail(QStringLiteral("%1: %2").arg(archive_path, zip_error_text(zip.getZipError())));
-    if (!target.commit())
-        fail(QStringLiteral("%1: %2").arg(archive_path, target.errorString()));
+        fail(zip_error_text(zip.getZipError()));
+
+    QString error;
+    if (!replace_file(archive_path, archive.data(), &error))
+        fail(QStringLiteral("%1: %2").arg(archive_path, error));
 }
 
 QList<QByteArray> read_backup_members(const QString& archive_path, const QStringList& names)

@@ -26,7 +26,8 @@ struct BackupMember {
 };
 
 // Writes an archive with the members in the given order. The archive takes the place of
-// the file at `archive_path` only when it is complete; a failure leaves that file as it was.
+// the file at `archive_path` only when it is complete (replace_file); a failure leaves that
+// file as it was.
 void write_backup_archive(const QString& archive_path, const QList<BackupMember>& members);
 
 // The bytes of the members named exactly `names` at the archive's root, in that order.
