@@ -27,6 +27,7 @@ const char kMissingMembers[] = "Die ZIP-Datei ist ungültig (fehlende json-Datei
 QString zip_error_text(int code)
 {
     switch (code) {
+    case UNZ_OPENERROR: // QuaZip's code for an archive that minizip cannot open
     case UNZ_BADZIPFILE:
         return QStringLiteral("the file is not a ZIP archive or is damaged");
     case UNZ_CRCERROR:
