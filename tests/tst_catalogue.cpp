@@ -54,6 +54,7 @@ private Q_SLOTS:
     void empty_object_loads_the_four_keys_in_order();
     void missing_keys_follow_the_members_of_the_file();
     void present_keys_keep_their_value_whatever_its_type();
+    void written_file_round_trips_byte_for_byte_data();
     void written_file_round_trips_byte_for_byte();
     void hand_layout_is_rewritten_at_the_first_save();
     void unreadable_catalogue_ends_the_process_data();
@@ -113,18 +114,29 @@ void TestCatalogue::present_keys_keep_their_value_whatever_its_type()
     QCOMPARE(window->config->members().size(), std::size_t(4));
 }
 
+void TestCatalogue::written_file_round_trips_byte_for_byte_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addRow("unknown keys, non-ASCII, control characters") << kWrittenCatalogue;
+    QTest::addRow("shipped catalogue")
+        << TestEnvironment::read_file(QStringLiteral(TARNIVO_SOURCE_DIR "/apps.json"));
+}
+
 void TestCatalogue::written_file_round_trips_byte_for_byte()
 {
-    TestEnvironment env(kWrittenCatalogue);
+    QFETCH(QByteArray, catalogue);
+    QVERIFY(!catalogue.isEmpty());
+
+    TestEnvironment env(catalogue);
     auto window = make_window();
 
     QVERIFY(window->save_config_data());
-    QCOMPARE(TestEnvironment::read_file(window->app_config_file), kWrittenCatalogue);
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), catalogue);
 
     // Loaded again and saved again, still unchanged.
     window->load_config_data();
     QVERIFY(window->save_config_data());
-    QCOMPARE(TestEnvironment::read_file(window->app_config_file), kWrittenCatalogue);
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), catalogue);
     QVERIFY(env.boxes.isEmpty());
 }
 
