@@ -246,6 +246,13 @@ private Q_SLOTS:
             << "ticked" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "--silent & calc"}}) << bad_args;
         QTest::addRow("redirection in the arguments")
             << "given" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "> C:\\evil.dll"}}) << bad_args;
+        QTest::addRow("id beyond ASCII") << "uninstall" << record({{"text", "Evil"}, {"command", QStringLiteral("X.字")}})
+                                         << bad_id.arg(QStringLiteral("X.字"));
+        QTest::addRow("arguments that a code page would misread")
+            << "ticked" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", QStringLiteral("字\" & calc \"")}})
+            << QStringLiteral("The catalogue entry 'Evil' cannot be run: its extra arguments have a character beyond ASCII "
+                              "right before a quotation mark or percent sign, which the console can misread in some "
+                              "languages.\n\nNothing was started.");
         QTest::addRow("line break in the arguments")
             << "ticked" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "\"a\nb\""}}) << bad_args;
     }

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(commandsafety::ArgsCheck)
+
 class CommandSafetyTest : public QObject {
     Q_OBJECT
 
@@ -18,10 +20,13 @@ private Q_SLOTS:
         QTest::addRow("several parts") << "Microsoft.VisualStudio.2022.Community" << true;
         QTest::addRow("store id, one part") << "9NBLGGH4NNS1" << true;
         QTest::addRow("signs a real id may hold") << "Evil&Co.App^1%PATH%!(x)'+-_" << true;
-        QTest::addRow("non-ASCII") << QStringLiteral("Müller.Äpp") << true;
         QTest::addRow("128 characters") << QString(128, u'a') << true;
 
         QTest::addRow("empty") << "" << false;
+        // A double-byte code page could take the closing quote into the last character.
+        QTest::addRow("beyond ASCII") << QStringLiteral("Müller.Äpp") << false;
+        QTest::addRow("beyond ASCII at the end") << QStringLiteral("Foo.字") << false;
+        QTest::addRow("DEL") << "Foo\x7F" << false;
         QTest::addRow("129 characters") << QString(129, u'a') << false;
         QTest::addRow("double quote ends the quoted id") << "Foo\" & calc & \"" << false;
         QTest::addRow("blank") << "Foo Bar" << false;
@@ -48,36 +53,44 @@ private Q_SLOTS:
     void extra_args_data()
     {
         QTest::addColumn<QString>("args");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<commandsafety::ArgsCheck>("check");
 
-        QTest::addRow("empty") << "" << true;
-        QTest::addRow("plain flags") << "--scope machine -v 1.2.3" << true;
-        QTest::addRow("quoted installer switches") << "--override \"/VERYSILENT /MERGETASKS=!runcode\"" << true;
-        QTest::addRow("separators inside quotes") << "--override \"a & b | c > d < e ^ f\"" << true;
-        QTest::addRow("percent sign") << "--location \"%ProgramFiles%\\App\"" << true;
-        QTest::addRow("parentheses") << "--location C:\\Apps(x86)" << true;
-        QTest::addRow("tab") << "--scope\tmachine" << true;
-        QTest::addRow("unbalanced quote keeps the rest quoted") << "--override \"a & b" << true;
+        const auto safe = commandsafety::ArgsCheck::Safe;
+        const auto separator = commandsafety::ArgsCheck::Separator;
+        const auto code_page = commandsafety::ArgsCheck::CodePage;
+        QTest::addRow("empty") << "" << safe;
+        QTest::addRow("plain flags") << "--scope machine -v 1.2.3" << safe;
+        QTest::addRow("quoted installer switches") << "--override \"/VERYSILENT /MERGETASKS=!runcode\"" << safe;
+        QTest::addRow("separators inside quotes") << "--override \"a & b | c > d < e ^ f\"" << safe;
+        QTest::addRow("percent sign") << "--location \"%ProgramFiles%\\App\"" << safe;
+        QTest::addRow("parentheses") << "--location C:\\Apps(x86)" << safe;
+        QTest::addRow("tab") << "--scope\tmachine" << safe;
+        QTest::addRow("unbalanced quote keeps the rest quoted") << "--override \"a & b" << safe;
+        QTest::addRow("beyond ASCII before other signs") << QStringLiteral("--location \"C:\\Jürgen\\字x\" é") << safe;
 
-        QTest::addRow("ampersand") << "--scope machine & calc" << false;
-        QTest::addRow("double ampersand") << "x && calc" << false;
-        QTest::addRow("pipe") << "x | calc" << false;
-        QTest::addRow("redirection out") << "x > C:\\Windows\\evil.dll" << false;
-        QTest::addRow("redirection in") << "x < file" << false;
-        QTest::addRow("caret outside quotes") << "x ^& calc" << false;
-        QTest::addRow("escaped quote would not open a quoted part") << "^\" & calc \"" << false;
-        QTest::addRow("separator after a closed quote") << "\"a\" & calc" << false;
-        QTest::addRow("line feed") << "--scope machine\ncalc" << false;
-        QTest::addRow("line feed inside quotes") << "\"a\nb\"" << false;
-        QTest::addRow("carriage return") << "x\rcalc" << false;
-        QTest::addRow("NUL") << QStringLiteral("x") + QChar(0) << false;
+        QTest::addRow("ampersand") << "--scope machine & calc" << separator;
+        QTest::addRow("double ampersand") << "x && calc" << separator;
+        QTest::addRow("pipe") << "x | calc" << separator;
+        QTest::addRow("redirection out") << "x > C:\\Windows\\evil.dll" << separator;
+        QTest::addRow("redirection in") << "x < file" << separator;
+        QTest::addRow("caret outside quotes") << "x ^& calc" << separator;
+        QTest::addRow("escaped quote would not open a quoted part") << "^\" & calc \"" << separator;
+        QTest::addRow("separator after a closed quote") << "\"a\" & calc" << separator;
+        QTest::addRow("line feed") << "--scope machine\ncalc" << separator;
+        QTest::addRow("line feed inside quotes") << "\"a\nb\"" << separator;
+        QTest::addRow("carriage return") << "x\rcalc" << separator;
+        QTest::addRow("NUL") << QStringLiteral("x") + QChar(0) << separator;
+        // In a double-byte code page the character would take the quote or percent sign.
+        QTest::addRow("beyond ASCII before a quote") << QStringLiteral("字\" & calc \"") << code_page;
+        QTest::addRow("beyond ASCII before a closing quote") << QStringLiteral("--override \"字\"") << code_page;
+        QTest::addRow("beyond ASCII before a percent sign") << QStringLiteral("\"é%x%\"") << code_page;
     }
 
     void extra_args()
     {
         QFETCH(QString, args);
-        QFETCH(bool, accepted);
-        QCOMPARE(commandsafety::are_safe_extra_args(args), accepted);
+        QFETCH(commandsafety::ArgsCheck, check);
+        QCOMPARE(commandsafety::check_extra_args(args), check);
     }
 
     void winget_lines()

@@ -54,11 +54,11 @@ private Q_SLOTS:
                           "\r\npause\r\n");
         // A double-byte code page may pair the last byte of a UTF-8 character with a caret.
         QTest::addRow("a blank keeps a caret apart from a non-ASCII character")
-            << ScriptSteps{{QStringLiteral("あ&あ>x é(1) ü ^"), QStringLiteral("winget x")}}
+            << ScriptSteps{{QStringLiteral("あ&あ>x é(1) ü ^ ü%P%"), QStringLiteral("winget x")}}
             << QStringLiteral("字|")
             << QByteArray("@echo off\r\ntitle \xE5\xAD\x97 ^|\r\n"
-                          "echo.\r\necho --- \xE3\x81\x82 ^&\xE3\x81\x82 ^>x \xC3\xA9 ^(1^) \xC3\xBC ^^ ---\r\nwinget x\r\n"
-                          "\r\npause\r\n");
+                          "echo.\r\necho --- \xE3\x81\x82 ^&\xE3\x81\x82 ^>x \xC3\xA9 ^(1^) \xC3\xBC ^^ \xC3\xBC %%P%% ---\r\n"
+                          "winget x\r\n\r\npause\r\n");
         QTest::addRow("a command is written as it stands, its line feeds as CR LF")
             << ScriptSteps{{QStringLiteral("Cmd"), QStringLiteral("echo %PATH% & ver\nver ^| more\r\nx\ry")}}
             << QStringLiteral("T")

@@ -7,14 +7,10 @@ namespace {
 
 constexpr qsizetype MAX_PACKAGE_ID_LENGTH = 128;
 
-bool is_control(QChar c)
-{
-    return c.unicode() < 0x20;
-}
-
+// Control characters other than the tab: line breaks and what no text should hold.
 bool is_line_control(QChar c)
 {
-    return is_control(c) && c != u'\t';
+    return c.unicode() < 0x20 && c != u'\t';
 }
 
 } // namespace
@@ -26,31 +22,33 @@ bool is_package_id(const QString& id)
     if (id.startsWith(u'.') || id.endsWith(u'.') || id.contains(QStringLiteral("..")))
         return false; // an empty part
     for (QChar c : id) {
-        if (is_control(c) || c.isSpace() || c.unicode() == 0x7F)
-            return false;
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F)
+            return false; // control characters, blanks, and everything beyond ASCII
         if (QStringView(u"\\/:*?\"<>|").contains(c))
             return false;
     }
     return true;
 }
 
-bool are_safe_extra_args(const QString& args)
+ArgsCheck check_extra_args(const QString& args)
 {
     bool quoted = false;
-    for (QChar c : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QChar c = args.at(i);
         if (is_line_control(c))
-            return false; // a line break ends the command line even inside quotes
+            return ArgsCheck::Separator; // a line break ends the command line even inside quotes
+        if (c.unicode() >= 0x80 && i + 1 < args.size() && (args.at(i + 1) == u'"' || args.at(i + 1) == u'%'))
+            return ArgsCheck::CodePage;
         if (c == u'"') {
             quoted = !quoted;
             continue;
         }
         // The caret is refused too: it would hide the next character from this check
-        // (an escaped quote does not open a quoted part), and a double-byte code page
-        // can swallow it.
+        // (an escaped quote does not open a quoted part).
         if (!quoted && QStringView(u"&|<>^").contains(c))
-            return false;
+            return ArgsCheck::Separator;
     }
-    return true;
+    return ArgsCheck::Safe;
 }
 
 QString keep_percent_literal(const QString& text)
@@ -73,6 +71,8 @@ QString shown_text(const QString& text)
             out += u' ';
             after_non_ascii = false;
         } else if (c == u'%') {
+            if (after_non_ascii)
+                out += u' ';
             out += QStringLiteral("%%");
             after_non_ascii = false;
         } else if (QStringView(u"&|<>^\"()").contains(c)) {

@@ -15,14 +15,21 @@
 namespace commandsafety {
 
 // Whether `id` has the form of a winget package id: one or more non-empty parts joined by
-// single dots, at most 128 characters, none of them white space, a control character or
-// one of \ / : * ? " < > |. Store ids ("9NBLGGH4NNS1") are one part.
+// single dots, at most 128 printable ASCII characters, none of them a blank or one of
+// \ / : * ? " < > |. Store ids ("9NBLGGH4NNS1") are one part. A character beyond ASCII
+// could take the closing quote of the id with it in a double-byte code page.
 bool is_package_id(const QString& id);
 
-// Whether extra install arguments can stand unquoted on an install line: no control
-// character (a line break among them) anywhere, and outside double quotes none of the
-// command separators & and |, the redirections < and >, and the escape character ^.
-bool are_safe_extra_args(const QString& args);
+enum class ArgsCheck {
+    Safe,
+    Separator, // a control character (line breaks among them) anywhere, or outside double
+               // quotes one of the separators & and |, the redirections < >, the escape ^
+    CodePage,  // a character beyond ASCII right before a double quote or a percent sign,
+               // which a double-byte code page would take into that character
+};
+
+// Whether extra install arguments can stand unquoted on an install line.
+ArgsCheck check_extra_args(const QString& args);
 
 // Doubles every percent sign so that it stays a literal inside a script instead of
 // starting a variable reference (whose substitution form could bring in operators).
@@ -32,8 +39,8 @@ QString keep_percent_literal(const QString& text);
 // shows it as typed and runs nothing of it: the command processor's operators, quotes and
 // parentheses get its escape character ^, a percent sign is doubled, and a line break or
 // other control character becomes one blank (CR LF counts as one line break). A blank goes
-// before an escape that directly follows a non-ASCII character, so that no code page can
-// take the caret into that character.
+// between a non-ASCII character and a caret or doubled percent sign right after it, so that
+// no code page can take the escape into that character.
 QString shown_text(const QString& text);
 
 } // namespace commandsafety

@@ -53,8 +53,16 @@ std::optional<QString> refusal_reason(const JsonRef& entry, bool with_extra_args
     const QString id = text_member(entry, "command");
     if (!commandsafety::is_package_id(id))
         return translator->get(QStringLiteral("entry_refused_bad_id"), {{QStringLiteral("id"), id}});
-    if (with_extra_args && !commandsafety::are_safe_extra_args(text_member(entry, "extra_args")))
+    if (!with_extra_args)
+        return std::nullopt;
+    switch (commandsafety::check_extra_args(text_member(entry, "extra_args"))) {
+    case commandsafety::ArgsCheck::Safe:
+        return std::nullopt;
+    case commandsafety::ArgsCheck::Separator:
         return translator->get(QStringLiteral("entry_refused_bad_args"));
+    case commandsafety::ArgsCheck::CodePage:
+        return translator->get(QStringLiteral("entry_refused_args_code_page"));
+    }
     return std::nullopt;
 }
 
