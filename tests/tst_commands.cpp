@@ -284,10 +284,12 @@ private Q_SLOTS:
     void odd_but_valid_id_stays_literal()
     {
         env->answers = {QMessageBox::Yes};
-        w().run_commands(record({{"text", "Odd & Co"}, {"command", "Odd&Co.App^%PATH%!"}, {"extra_args", "--override \"/D=%TEMP% & more\""}}));
-        QCOMPARE(started_script(), script_head("Installing Odd ^& Co")
-                                       + install_step("Odd ^& Co", "Odd&Co.App^%%PATH%%!", "--override \"/D=%%TEMP%% & more\"")
-                                       + TAIL);
+        w().run_commands(record({{"text", "Odd & Co"},
+                                 {"command", "Odd&Co.App^%PATH%!"},
+                                 {"extra_args", "--override \"/D=%TEMP% & more\""}}));
+        QCOMPARE(started_script(),
+                 script_head("Installing Odd ^& Co")
+                     + install_step("Odd ^& Co", "Odd&Co.App^%%PATH%%!", "--override \"/D=%%TEMP%% & more\"") + TAIL);
     }
 
     // --- uninstall_app --------------------------------------------------------------
@@ -304,7 +306,8 @@ private Q_SLOTS:
         QTest::addRow("Yes") << record({{"text", "Alpha"}, {"command", "A.A"}, {"type", "link"}}) << true
                              << "Do you really want to uninstall 'Alpha'?"
                              << script_head("Installing Alpha")
-                                    + "echo.\r\necho --- Alpha ---\r\nwinget uninstall --id \"A.A\" --accept-source-agreements\r\n"
+                                    + "echo.\r\necho --- Alpha ---\r\n"
+                                      "winget uninstall --id \"A.A\" --accept-source-agreements\r\n"
                                     + TAIL;
         QTest::addRow("without text: App") << record({{"command", "A.A"}}) << true
                                            << "Do you really want to uninstall 'App'?"
@@ -513,8 +516,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("console");
-        QTest::addRow("page after the colon") << "ms-settings:colors" << QStringLiteral("Öffne Systemeinstellungen -> colors...");
-        QTest::addRow("no colon: the whole text") << "colors" << QStringLiteral("Öffne Systemeinstellungen -> colors...");
+        QTest::addRow("page after the colon")
+            << "ms-settings:colors" << QStringLiteral("Öffne Systemeinstellungen -> colors...");
+        QTest::addRow("no colon: the whole text") << "colors"
+                                                  << QStringLiteral("Öffne Systemeinstellungen -> colors...");
         QTest::addRow("ends with a colon") << "ms-settings:" << QStringLiteral("Öffne Systemeinstellungen -> ...");
         QTest::addRow("last colon counts") << "a:b:c" << QStringLiteral("Öffne Systemeinstellungen -> c...");
     }

@@ -27,7 +27,8 @@ private Q_SLOTS:
                           "winget source reset --force && winget source update\r\n"
                           "\r\npause\r\n");
         QTest::addRow("two steps: 3n+4 lines, in order")
-            << ScriptSteps{{QStringLiteral("One"), QStringLiteral("winget a")}, {QStringLiteral("Two"), QStringLiteral("winget b")}}
+            << ScriptSteps{{QStringLiteral("One"), QStringLiteral("winget a")},
+                           {QStringLiteral("Two"), QStringLiteral("winget b")}}
             << QStringLiteral("T")
             << QByteArray("@echo off\r\ntitle T\r\necho.\r\necho --- One ---\r\nwinget a\r\n"
                           "echo.\r\necho --- Two ---\r\nwinget b\r\n\r\npause\r\n");
@@ -57,7 +58,8 @@ private Q_SLOTS:
             << ScriptSteps{{QStringLiteral("あ&あ>x é(1) ü ^ ü%P%"), QStringLiteral("winget x")}}
             << QStringLiteral("字|")
             << QByteArray("@echo off\r\ntitle \xE5\xAD\x97 ^|\r\n"
-                          "echo.\r\necho --- \xE3\x81\x82 ^&\xE3\x81\x82 ^>x \xC3\xA9 ^(1^) \xC3\xBC ^^ \xC3\xBC %%P%% ---\r\n"
+                          "echo.\r\necho --- \xE3\x81\x82 ^&\xE3\x81\x82 ^>x \xC3\xA9 ^(1^) \xC3\xBC ^^ "
+                          "\xC3\xBC %%P%% ---\r\n"
                           "winget x\r\n\r\npause\r\n");
         QTest::addRow("a command is written as it stands, its line feeds as CR LF")
             << ScriptSteps{{QStringLiteral("Cmd"), QStringLiteral("echo %PATH% & ver\nver ^| more\r\nx\ry")}}

@@ -209,7 +209,8 @@ private Q_SLOTS:
         verify_clean(run);
         QCOMPARE(run.calls,
                  (Calls{install_call("Paint&Draw.App"),
-                        install_call("Odd^Co.%PATH%!(x)", {"--override", "/S & /D=C:\\Program Files\\x", "--scope", "machine"}),
+                        install_call("Odd^Co.%PATH%!(x)",
+                                     {"--override", "/S & /D=C:\\Program Files\\x", "--scope", "machine"}),
                         install_call("A.B", {"--location", "%COMSPEC:C=& type nul > injected_args &%"}),
                         install_call("Q.Q", {"--override", "x", "y & z | w"})}));
         // The headings as typed, a line break shown as a blank, and nothing else printed.
@@ -229,7 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output"); // what the console prints before "pause"
 
         QTest::addRow("install under a hostile title")
-            << "install" << record({{"text", "T & type nul > injected_title\n| type nul > injected_title2"}, {"command", "S.S"}})
+            << "install"
+            << record({{"text", "T & type nul > injected_title\n| type nul > injected_title2"}, {"command", "S.S"}})
             << Calls{install_call("S.S")}
             << expected_output({"T & type nul > injected_title | type nul > injected_title2"});
         QTest::addRow("uninstall under a hostile name")

@@ -55,18 +55,21 @@ void AppInstaller::_execute_cmd_script(const ScriptSteps& commands, const QStrin
     if (output_console)
         output_console->setPlainText(QStringLiteral("--- ") + title + QStringLiteral(" ---\nCreating script..."));
 
+    const auto report = [this](const QString& error) {
+        prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
+                          translator->get(QStringLiteral("script_execution_error_text"),
+                                          {{QStringLiteral("error"), error}}));
+    };
     QString error;
     const std::optional<QString> path = write_script_file(console_script_bytes(commands, title), &error);
     if (!path) {
-        prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
-                          translator->get(QStringLiteral("script_execution_error_text"), {{QStringLiteral("error"), error}}));
+        report(error);
         return;
     }
     // The shell's answer to the elevation is not watched: a declined elevation is the user's
     // choice. Only a request that could not be made at all is reported.
     if (!platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error)) {
         QFile::remove(*path);
-        prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
-                          translator->get(QStringLiteral("script_execution_error_text"), {{QStringLiteral("error"), error}}));
+        report(error);
     }
 }
