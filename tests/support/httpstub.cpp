@@ -46,7 +46,8 @@ HttpStub::Reply HttpStub::Reply::garbage()
 {
     Reply reply;
     reply.kind = Kind::Garbage;
-    reply.body = QByteArray("\x00\xff\x13garbage\r\n\r\n\x7f no status line", 33);
+    static const char bytes[] = "\x00\xff\x13garbage\r\n\r\n\x7f no status line";
+    reply.body = QByteArray(bytes, sizeof bytes - 1);
     return reply;
 }
 
