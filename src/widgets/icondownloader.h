@@ -40,13 +40,13 @@ public:
     QString icon_url; // empty: the entry gives none
     WorkerSignals* signals;
 
+private:
     // Downloads one image into cache_path; false when the address is not http(s), the request
     // fails, the server answers with an error status or the body is no image. Throws when the
     // file cannot be written.
     bool _download_icon(const QString& url);
     void _emit_finished(const QString& image_path);
 
-private:
     QString find_icon();
     QString newest_listed_version(const QString& package_path);
     QStringList manifest_icon_urls(const QString& folder_url, const QString& file_name, QString* default_locale);
