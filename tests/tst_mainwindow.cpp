@@ -157,7 +157,7 @@ private Q_SLOTS:
     void initials();
     void details_panel_shows_an_entry_data();
     void details_panel_shows_an_entry();
-    void details_panel_empties_on_tab_change();
+    void details_panel_empties_on_tab_change_and_search();
     void hovered_row_shows_its_icon_from_the_cache();
     void clear_with_nothing_ticked_informs();
     void clear_answered_no_changes_nothing();
@@ -586,7 +586,7 @@ void MainWindowTest::details_panel_shows_an_entry()
     QVERIFY(window->details_meta->textInteractionFlags() == Qt::TextSelectableByMouse);
 }
 
-void MainWindowTest::details_panel_empties_on_tab_change()
+void MainWindowTest::details_panel_empties_on_tab_change_and_search()
 {
     TestEnvironment env(CATALOGUE);
     auto window = make_window();
@@ -602,6 +602,18 @@ void MainWindowTest::details_panel_empties_on_tab_change()
     QCOMPARE(window->details_meta->text(), QString());
     QCOMPARE(window->details_icon->text(), QString());
     QVERIFY(window->details_icon->pixmap().isNull());
+
+    // Every keystroke searches with the whole text; the field's own clear shows the tabs again.
+    window->show_app_details(parse_json(R"({"text": "Alpha"})"));
+    QTest::keyClicks(window->search_bar, QStringLiteral("gam"));
+    QCOMPARE(window->details_title->text(), QString());
+    QVERIFY(window->tabs->isHidden());
+    QVERIFY(!window->search_scroll_area->isHidden());
+    window->show_app_details(parse_json(R"({"text": "Alpha"})"));
+    window->search_bar->clear();
+    QCOMPARE(window->details_title->text(), QString());
+    QVERIFY(!window->tabs->isHidden());
+    QVERIFY(window->search_scroll_area->isHidden());
 }
 
 void MainWindowTest::clear_with_nothing_ticked_informs()
