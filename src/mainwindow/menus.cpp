@@ -46,10 +46,12 @@ void AppInstaller::retranslate_ui()
     _release_menus();
 
     QMenu* file_menu = main_menu_bar->addMenu(translated("file_menu", QStringLiteral("&Datei")));
-    auto* export_action = new QAction(translated("export_settings_action", QStringLiteral("Einstellungen exportieren...")), this);
+    auto* export_action =
+        new QAction(translated("export_settings_action", QStringLiteral("Einstellungen exportieren...")), this);
     connect(export_action, &QAction::triggered, this, [this] { export_settings(); });
     file_menu->addAction(export_action);
-    auto* import_action = new QAction(translated("import_settings_action", QStringLiteral("Einstellungen importieren...")), this);
+    auto* import_action =
+        new QAction(translated("import_settings_action", QStringLiteral("Einstellungen importieren...")), this);
     connect(import_action, &QAction::triggered, this, [this] { import_settings(); });
     file_menu->addAction(import_action);
 
@@ -76,9 +78,8 @@ void AppInstaller::retranslate_ui()
     }
 
     help_menu->addSeparator();
-    auto* about_action = new QAction(
-        translator->get(QStringLiteral("about_action"), Translator::Named{{QStringLiteral("title"), QStringLiteral("Tarnivo")}}),
-        this);
+    const Translator::Named program_name{{QStringLiteral("title"), QStringLiteral("Tarnivo")}};
+    auto* about_action = new QAction(translator->get(QStringLiteral("about_action"), program_name), this);
     connect(about_action, &QAction::triggered, this, [this] { show_about_dialog(); });
     help_menu->addAction(about_action);
     _menu_objects << about_action;
