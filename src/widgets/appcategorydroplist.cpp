@@ -135,9 +135,10 @@ void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
     const int source = internal_drag_widget->index;
     internal_drag_widget = nullptr;
     _hide_drop_marker();
+    if (!_on_main_window())
+        return;
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    if (main_window)
-        main_window->reorder_app_in_category(category_title, source, target);
+    main_window->reorder_app_in_category(category_title, source, target);
 }
 
 JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
@@ -232,12 +233,18 @@ void AppCategoryDropList::dropEvent(QDropEvent* event)
         return;
     }
     const std::optional<int> source = payload_index(payload);
-    if (!source) {
+    if (!source || !_on_main_window()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    if (main_window)
-        main_window->reorder_app_in_category(category_title, *source, *target);
+    main_window->reorder_app_in_category(category_title, *source, *target);
+}
+
+bool AppCategoryDropList::_on_main_window() const
+{
+    // A list whose page a rebuild has taken away is released only once the event loop runs;
+    // a drag that ends on it meanwhile would address entries by positions of an old build.
+    return main_window && window() == main_window;
 }
