@@ -116,7 +116,7 @@ class TabsTest : public QObject {
     void expect_only_current_lists()
     {
         for (AppCategoryDropList* list : fixture->window->findChildren<AppCategoryDropList*>())
-            QVERIFY2(tab_of(tabs(), list) >= 0, "a list of a removed page is still in the window");
+            QVERIFY2(tab_of(tabs(), list) >= 0, "a list of a removed page is still alive");
     }
 
 private Q_SLOTS:
@@ -407,28 +407,41 @@ private Q_SLOTS:
             QVERIFY(tab_of(tabs(), checkbox) >= 0);
         for (QCheckBox* checkbox : window->checkbox_map)
             QVERIFY(window->checkboxes.contains(checkbox));
+        run_deferred_deletes(); // the pages of the build before
         int page_count = 0;
         for (int tab = 0; tab < tabs()->count(); ++tab)
             page_count += qobject_cast<QScrollArea*>(tabs()->widget(tab)) ? 1 : 0;
         QCOMPARE(window->findChildren<QScrollArea*>().size(), page_count); // no half-built page lingers
-        run_deferred_deletes();
     }
 
-    // Removed pages leave the window at once and are released once the event loop runs.
+    // Removed pages leave the tabs at once, hidden, and are released once the event loop runs;
+    // until then nothing that works from the tabs reaches them.
     void removed_pages_are_released()
     {
         fixture = std::make_unique<CatalogWindow>(two_tabs);
+        const bool saves = fixture->store_saves();
         const QPointer<QWidget> old_page = tabs()->widget(0);
         const QPointer<AppCategoryDropList> old_list = fixture->list(QStringLiteral("Cat"));
         const QPointer<QCheckBox> old_checkbox = fixture->window->checkboxes.first();
-        fixture->reload_and_rebuild();
-        QVERIFY(!fixture->window->isAncestorOf(old_page));
-        expect_only_current_lists();
-        QCOMPARE(fixture->window->findChildren<AppCategoryDropList*>().size(), 2);
+        fixture->window->rebuild_all_tabs();
+
+        QVERIFY(old_page->isHidden());
+        QCOMPARE(tabs()->indexOf(old_page), -1);
         QVERIFY(!fixture->window->checkboxes.contains(old_checkbox.data()));
+        QVERIFY(!fixture->window->checkbox_map.values().contains(old_checkbox.data()));
+        AppCategoryDropList* new_list = fixture->list(QStringLiteral("Cat"));
+        QVERIFY(new_list != old_list);
+
+        // A reorder before the event loop turns moves the rows of the new list only.
+        fixture->window->reorder_app_in_category(QStringLiteral("Cat"), 0, 3);
+        QCOMPARE(row_names(new_list), saves ? QStringLiteral("B C A D E") : QStringLiteral("A B C D E"));
+        QCOMPARE(row_names(old_list), QStringLiteral("A B C D E"));
+
         QTRY_VERIFY(old_page.isNull());
         QVERIFY(old_list.isNull());
         QVERIFY(old_checkbox.isNull());
+        expect_only_current_lists();
+        QCOMPARE(fixture->window->findChildren<AppCategoryDropList*>().size(), 2);
     }
 
     // The rebuild runs inside a button's own click handling: its page must outlive the handler.
@@ -462,11 +475,11 @@ private Q_SLOTS:
         const QPoint on_text(6, button->height() / 2);
         QTest::mouseClick(button, Qt::LeftButton, {}, on_text);
         QCOMPARE(rebuilds, 1);
-        expect_only_current_lists();
         QCOMPARE(window->checkboxes.size(), 6);
         QVERIFY(!window->checkboxes.contains(qobject_cast<QCheckBox*>(old_button.data())));
         QCOMPARE(tabs()->currentIndex(), row_box ? 0 : 2);
         QTRY_VERIFY(old_button.isNull());
+        expect_only_current_lists();
     }
 
     // A rebuild inside the handling of a drop on a list: the list's own handler then runs on a
@@ -490,7 +503,6 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(old_list, &drop);
 
         QCOMPARE(rebuild.rebuilds, 1);
-        expect_only_current_lists();
         AppCategoryDropList* new_list = fixture->list(QStringLiteral("Cat"));
         QVERIFY(new_list != old_list);
         QVERIFY(!drop.isAccepted());
@@ -498,6 +510,7 @@ private Q_SLOTS:
         QCOMPARE(entry_names(fixture->window->config, QStringLiteral("Cat")), QStringLiteral("A B C D E"));
         QCOMPARE(fixture->catalogue_bytes(), before);
         QTRY_VERIFY(old_list.isNull());
+        expect_only_current_lists();
     }
 
     // The same inside the release of a row's grip, which still lets go of the mouse afterwards.
@@ -517,10 +530,10 @@ private Q_SLOTS:
 
         QCOMPARE(rebuild.rebuilds, 1);
         QVERIFY(!handle->_dragging);
-        expect_only_current_lists();
         QCOMPARE(row_names(fixture->list(QStringLiteral("Cat"))), QStringLiteral("A B C D E"));
         QCOMPARE(fixture->catalogue_bytes(), before);
         QTRY_VERIFY(handle.isNull());
+        expect_only_current_lists();
     }
 };
 

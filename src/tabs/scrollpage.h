@@ -2,18 +2,19 @@
 
 #include <QScrollArea>
 
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
-// The frame every tab page shares: a resizable scroll area (a child of `parent`, the tab
-// widget) around a content widget with a vertical layout. The builder fills `layout`, then
-// calls finish(), which adds the closing stretch and puts the content into the scroll area.
+// The frame every tab page shares: a resizable scroll area inside the tab widget `tabs`
+// around a content widget with a vertical layout. The builder fills `layout`, then calls
+// finish(), which adds the closing stretch.
 struct ScrollPage {
     QScrollArea* page = nullptr;
     QWidget* content = nullptr;
     QVBoxLayout* layout = nullptr;
 
-    static ScrollPage create(QWidget* parent);
+    static ScrollPage create(QTabWidget* tabs);
     QScrollArea* finish() const;
     // Deletes a page whose building failed: it was never shown, so none of its handlers runs.
     void discard() const;
@@ -22,9 +23,9 @@ struct ScrollPage {
 // Builds a page with `fill(page)`; when filling throws, the half-built page is discarded and
 // the failure goes on to the caller.
 template <typename Fill>
-QScrollArea* build_scroll_page(QWidget* parent, Fill fill)
+QScrollArea* build_scroll_page(QTabWidget* tabs, Fill fill)
 {
-    const ScrollPage scroll_page = ScrollPage::create(parent);
+    const ScrollPage scroll_page = ScrollPage::create(tabs);
     try {
         fill(scroll_page);
     } catch (...) {

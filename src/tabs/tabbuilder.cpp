@@ -19,15 +19,14 @@ namespace {
 
 // Takes a page off the screen for good. The rebuild may run inside a handler of one of the
 // page's own widgets (a drop, a button, a menu), so the page is released only once control is
-// back in the event loop. Until then it hangs outside the window, so that nothing searching
-// the window finds its lists or check boxes.
-void retire_page(QWidget* page, QObject* window)
+// back in the event loop; until then it stays hidden where it is, outside `tabs`, and whatever
+// looks for lists or check boxes walks the pages of `tabs`. (Moving a whole page out of the
+// window instead would restyle every one of its widgets first, which costs as much as building
+// them.)
+void retire_page(QWidget* page)
 {
     page->hide();
-    page->setParent(nullptr);
     page->deleteLater();
-    // A window closed before the event loop turns takes the page with it.
-    QObject::connect(window, &QObject::destroyed, page, [page] { delete page; });
 }
 
 int catalogue_entry_count(const JsonRef& config)
@@ -72,10 +71,19 @@ void AppInstaller::rebuild_all_tabs()
     total_app_count = catalogue_entry_count(config);
 
     const int previous_index = tabs->currentIndex();
+    // The current page goes last: taking away the current page shows the next one, and showing
+    // a page lays out all of its rows, only for it to be taken away as well.
+    for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+        if (tab == previous_index)
+            continue;
+        QWidget* page = tabs->widget(tab);
+        tabs->removeTab(tab);
+        retire_page(page);
+    }
     while (tabs->count() > 0) {
         QWidget* page = tabs->widget(0);
         tabs->removeTab(0);
-        retire_page(page, this);
+        retire_page(page);
     }
 
     const JsonRef tab_structure = config ? config->array_member("TabStructure") : nullptr;

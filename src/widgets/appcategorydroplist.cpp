@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -244,7 +245,13 @@ void AppCategoryDropList::dropEvent(QDropEvent* event)
 
 bool AppCategoryDropList::_on_main_window() const
 {
-    // A list whose page a rebuild has taken away is released only once the event loop runs;
-    // a drag that ends on it meanwhile would address entries by positions of an old build.
-    return main_window && window() == main_window;
+    // A list whose page a rebuild has taken off the tabs is released only once the event loop
+    // runs; a drag that ends on it meanwhile would address entries by positions of an old build.
+    if (!main_window || !main_window->tabs)
+        return false;
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (main_window->tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
+            return true;
+    }
+    return false;
 }

@@ -191,6 +191,10 @@ void AppEntryWidget::_set_hovered(bool hovered)
 
 void AppEntryWidget::_refresh_style(QWidget* widget)
 {
+    // A widget that was never polished picks the property up when it first is; polishing it
+    // here as well would only be undone then (and costs a style-sheet match per row built).
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     if (QStyle* style = widget->style()) {
         style->unpolish(widget);
         style->polish(widget);
