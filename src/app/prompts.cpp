@@ -17,22 +17,35 @@ FileResponder& file_responder()
     return responder;
 }
 
+QMessageBox::Icon icon_of(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Information:
+        return QMessageBox::Information;
+    case BoxKind::Warning:
+        return QMessageBox::Warning;
+    case BoxKind::Critical:
+        return QMessageBox::Critical;
+    case BoxKind::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
 QMessageBox::StandardButton show(const Box& box)
 {
     if (box_responder())
         return box_responder()(box);
-    switch (box.kind) {
-    case BoxKind::Information:
-        return QMessageBox::information(box.parent, box.title, box.text);
-    case BoxKind::Warning:
-        return QMessageBox::warning(box.parent, box.title, box.text);
-    case BoxKind::Critical:
-        return QMessageBox::critical(box.parent, box.title, box.text);
-    case BoxKind::Question:
-        return QMessageBox::question(box.parent, box.title, box.text, QMessageBox::Yes | QMessageBox::No,
-                                     box.default_button);
-    }
-    return QMessageBox::NoButton;
+    const bool is_question = box.kind == BoxKind::Question;
+    QMessageBox message(icon_of(box.kind), box.title, box.text,
+                        is_question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, box.parent);
+    // Texts carry names and addresses from the catalogue: shown as typed, never as markup.
+    message.setTextFormat(Qt::PlainText);
+    if (is_question && box.default_button != QMessageBox::NoButton)
+        message.setDefaultButton(box.default_button);
+    const int answer = message.exec();
+    return message.clickedButton() ? message.standardButton(message.clickedButton())
+                                   : static_cast<QMessageBox::StandardButton>(answer);
 }
 
 QString choose_file(const FileRequest& request)

@@ -1,5 +1,82 @@
 #include "mainwindow/appinstaller.h"
 
-void AppInstaller::load_config_data() { config = JsonValue::make_object(); }
-bool AppInstaller::save_config_data() { return false; }
-bool AppInstaller::commit_config_change(const std::function<void()>& undo) { if (save_config_data()) return true; undo(); return false; }
+#include "app/processexit.h"
+#include "app/prompts.h"
+#include "app/translator.h"
+#include "catalogue/atomicfile.h"
+#include "catalogue/jsonreader.h"
+#include "catalogue/jsonwriter.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// The four top-level keys every reader of the catalogue may rely on, in the order in which
+// a load appends the missing ones.
+void add_missing_top_level_keys(const JsonRef& catalogue)
+{
+    if (!catalogue->contains("TabStructure"))
+        catalogue->set("TabStructure", JsonValue::make_array());
+    if (!catalogue->contains("AppCategories"))
+        catalogue->set("AppCategories", JsonValue::make_object());
+    if (!catalogue->contains("SystemActions"))
+        catalogue->set("SystemActions", JsonValue::make_array());
+    if (!catalogue->contains("WebLinks"))
+        catalogue->set("WebLinks", JsonValue::make_object());
+}
+
+} // namespace
+
+void AppInstaller::load_config_data()
+{
+    const QString title = translator->get(QStringLiteral("config_file_not_found_title"));
+    if (!QFileInfo::exists(app_config_file)) {
+        prompts::critical(this, title,
+                          translator->get(QStringLiteral("config_file_not_found_text"),
+                                          {{QStringLiteral("path"), app_config_file}}));
+        terminate_process(1);
+    }
+
+    QString error;
+    try {
+        JsonRef catalogue = read_json_object_file(app_config_file);
+        add_missing_top_level_keys(catalogue);
+        config = std::move(catalogue);
+        return;
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    // Without its catalogue the window has nothing to show: the process ends here, and
+    // nothing of the caller runs after the box.
+    prompts::critical(this, title,
+                      translator->get(QStringLiteral("config_file_load_error_text"),
+                                      {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}}));
+    terminate_process(1);
+}
+
+bool AppInstaller::save_config_data()
+{
+    QString error;
+    try {
+        if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error))
+            return true;
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    prompts::critical(this, translator->get(QStringLiteral("config_save_error_title")),
+                      translator->get(QStringLiteral("config_save_error_text"),
+                                      {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}}));
+    return false;
+}
+
+bool AppInstaller::commit_config_change(const std::function<void()>& undo)
+{
+    if (save_config_data())
+        return true;
+    // The rows on screen still show the catalogue before the change and the file still
+    // holds it; memory goes back too, so that a row's position again names its entry.
+    undo();
+    return false;
+}

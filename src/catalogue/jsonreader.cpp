@@ -26,6 +26,8 @@ public:
 
     bool start_object(std::size_t) override
     {
+        if (too_deep())
+            return false;
         JsonRef node = JsonValue::make_object();
         add(node);
         stack_.push_back(Open{node, {}});
@@ -43,6 +45,8 @@ public:
     }
     bool start_array(std::size_t) override
     {
+        if (too_deep())
+            return false;
         JsonRef node = JsonValue::make_array();
         add(node);
         stack_.push_back(Open{node, {}});
@@ -64,6 +68,14 @@ private:
         JsonRef node;
         std::string key;
     };
+
+    bool too_deep()
+    {
+        if (stack_.size() < JSON_MAX_DEPTH)
+            return false;
+        error_ = "the document is nested deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels";
+        return true;
+    }
 
     bool add(const JsonRef& value)
     {
@@ -107,6 +119,10 @@ JsonRef parse_json(const QByteArray& bytes)
 {
     if (starts_with_bom(bytes))
         throw JsonError("unexpected UTF-8 byte-order mark at the start of the document");
+    // nlohmann's lexer takes a NUL byte for the end of the input and would quietly ignore
+    // whatever follows it; valid JSON holds no NUL byte anywhere.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        throw JsonError("unexpected NUL byte at offset " + std::to_string(nul));
     TreeBuilder builder;
     bool ok = false;
     try {

@@ -5,6 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
+// Every level of nesting costs stack in the writer and when a tree is freed, and a deep
+// document balloons when it is written with indentation. No file of the program comes near
+// this; a deeper one is refused instead of crashing the program.
+inline constexpr std::size_t JSON_MAX_DEPTH = 512;
+
 // Strict reading shared by the catalogue, the settings file and the language files:
 // the bytes must be UTF-8 without a byte-order mark and hold one JSON text (RFC 8259).
 // A member name that occurs twice in one object keeps its first place and its last value.

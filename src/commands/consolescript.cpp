@@ -1,4 +1,75 @@
 #include "mainwindow/appinstaller.h"
 
-void AppInstaller::execute_commands_new_terminal(const ScriptSteps& commands, const QString& title) { _execute_cmd_script(commands, title); }
-void AppInstaller::_execute_cmd_script(const ScriptSteps&, const QString&) {}
+#include "app/paths.h"
+#include "app/prompts.h"
+#include "app/translator.h"
+#include "commands/consolescriptbytes.h"
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryFile>
+
+#include <optional>
+
+namespace {
+
+// Writes the script into a file of its own beside TEMP_SCRIPT_FILE_CMD
+// ("tarnivo_run_<unique>.cmd"): the command processor reads a running script from its
+// file as it goes, so a later run must never rewrite the file of a console that may still
+// be running. Nothing deletes a started script; the console needs it until it closes.
+// Returns the file's path, or nothing with `error` set; a file that could not be written
+// completely is removed.
+std::optional<QString> write_script_file(const QByteArray& bytes, QString* error)
+{
+    const QFileInfo name(TEMP_SCRIPT_FILE_CMD);
+    QTemporaryFile file(QDir(name.absolutePath())
+                            .filePath(name.completeBaseName() + QStringLiteral("_XXXXXX.") + name.suffix()));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    const QString path = file.fileName();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    file.close();
+    return path;
+}
+
+} // namespace
+
+void AppInstaller::execute_commands_new_terminal(const ScriptSteps& commands, const QString& title)
+{
+    _execute_cmd_script(commands, title);
+}
+
+void AppInstaller::_execute_cmd_script(const ScriptSteps& commands, const QString& title)
+{
+    if (output_console)
+        output_console->setPlainText(QStringLiteral("--- ") + title + QStringLiteral(" ---\nCreating script..."));
+
+    const auto report = [this](const QString& error) {
+        prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
+                          translator->get(QStringLiteral("script_execution_error_text"),
+                                          {{QStringLiteral("error"), error}}));
+    };
+    QString error;
+    const std::optional<QString> path = write_script_file(console_script_bytes(commands, title), &error);
+    if (!path) {
+        report(error);
+        return;
+    }
+    // The shell's answer to the elevation is not watched: a declined elevation is the user's
+    // choice. Only a request that could not be made at all is reported.
+    if (!platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error)) {
+        QFile::remove(*path);
+        report(error);
+    }
+}

@@ -1,5 +1,67 @@
 #include "mainwindow/appinstaller.h"
 
-void AppInstaller::execute_system_action(const JsonRef&) {}
-void AppInstaller::_open_ms_settings(const QString&) {}
-void AppInstaller::open_store_updates() {}
+#include "app/prompts.h"
+#include "app/translator.h"
+#include "commands/powershellcommand.h"
+#include "platform/platform.h"
+
+#include <QPlainTextEdit>
+
+void AppInstaller::execute_system_action(const JsonRef& action)
+{
+    // The action's own command is the job: it runs as the catalogue writes it.
+    if (!action || !action->is_object())
+        return;
+    QString title, command, command_type;
+    try {
+        title = action->required_text("text");
+        command = action->required_text("command");
+        command_type = action->required_text("type");
+    } catch (const MissingKeyError&) {
+        return;
+    }
+
+    if (command_type.contains(QStringLiteral("powershell"))) {
+        if (output_console)
+            output_console->setPlainText(QStringLiteral("--- ") + title + QStringLiteral(" ---\nStarte Aktion..."));
+        QString error;
+        if (!platform::shell_execute({QStringLiteral("runas"), QStringLiteral("powershell.exe"),
+                                      powershell_parameters(command)},
+                                     &error)) {
+            prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
+                              translator->get(QStringLiteral("script_execution_error_text"),
+                                              {{QStringLiteral("error"), error}}));
+        }
+        return;
+    }
+    if (command_type.contains(QStringLiteral("cmd"))) {
+        _execute_cmd_script({{title, command}}, title);
+        return;
+    }
+    prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
+                      QStringLiteral("Unbekannter Aktionstyp: ") + command_type);
+}
+
+void AppInstaller::_open_ms_settings(const QString& uri)
+{
+    const QString page = uri.mid(uri.lastIndexOf(u':') + 1); // the whole URI without a colon
+    if (output_console)
+        output_console->setPlainText(QStringLiteral("Öffne Systemeinstellungen -> ") + page + QStringLiteral("..."));
+    QString error;
+    if (platform::shell_execute({QStringLiteral("open"), uri, QString()}, &error))
+        return;
+    prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
+                      QStringLiteral("Die Einstellungen konnten nicht geöffnet werden:\n") + error);
+    if (output_console)
+        output_console->setPlainText(QStringLiteral("Fehler beim Öffnen der Einstellungen: ") + error);
+}
+
+void AppInstaller::open_store_updates()
+{
+    QString error;
+    if (!platform::shell_execute({QStringLiteral("open"), QStringLiteral("ms-windows-store://downloadsandupdates"),
+                                  QString()},
+                                 &error)) {
+        prompts::warning(this, QStringLiteral("Store"), QStringLiteral("Could not open the Store updates page:\n") + error);
+    }
+}

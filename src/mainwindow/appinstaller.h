@@ -97,7 +97,9 @@ public:
     void load_config_data();
     bool save_config_data();
     // Saves a change already made to `config`; when the save fails, `undo` puts `config`
-    // back as it was before the change, so that memory, file and screen agree.
+    // back as it was before the change, so that memory, file and screen agree. Putting back
+    // a copy of the items() or members() of the one container that changed is enough, and
+    // every record stays the same object.
     bool commit_config_change(const std::function<void()>& undo);
     void save_settings();
     void load_settings();

@@ -151,7 +151,7 @@ CommandResult run_hidden_command(const std::wstring& command_line)
 {
     CommandResult result;
     int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
         result.error = std::strerror(errno);
         return result;
     }

@@ -1,0 +1,318 @@
+// settings.json: what save_settings writes from the window and what load_settings applies.
+
+#include "catalogue/jsonreader.h"
+#include "catalogue/jsonwriter.h"
+#include "mainwindow/appinstaller.h"
+#include "support/filesizelimit.h"
+#include "support/testenv.h"
+#include "support/windowfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// The lines that the program prints to its console (which the GUI program does not have).
+class ConsoleCapture {
+public:
+    ConsoleCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    ~ConsoleCapture() { std::cout.rdbuf(previous_); }
+    QString text() const { return QString::fromStdString(buffer_.str()); }
+
+private:
+    std::ostringstream buffer_;
+    std::streambuf* previous_;
+};
+
+std::unique_ptr<AppInstaller> make_window()
+{
+    auto window = std::make_unique<AppInstaller>(qApp);
+    window->setGeometry(120, 90, 700, 500);
+    return window;
+}
+
+QByteArray settings_document(const QByteArray& marks, const QByteArray& geometry, const QByteArray& language)
+{
+    return crlf("{\n    \"checkboxes\": ") + marks + crlf(",\n    \"window_geometry\": \"") + geometry
+           + crlf("\",\n    \"language\": \"") + language + "\"\r\n}";
+}
+
+JsonRef entry_without_command()
+{
+    JsonRef entry = JsonValue::make_object();
+    entry->set("text", JsonValue::make_string(QStringLiteral("Ohne Id")));
+    return entry;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void save_writes_marks_geometry_and_language();
+    void save_creates_the_missing_folder();
+    void save_failure_is_one_console_line_data();
+    void save_failure_is_one_console_line();
+    void load_without_file_changes_nothing();
+    void load_applies_marks_by_id();
+    void load_restores_the_saved_geometry();
+    void unusable_geometry_leaves_the_window_alone_data();
+    void unusable_geometry_leaves_the_window_alone();
+    void unreadable_file_is_one_console_line_data();
+    void unreadable_file_is_one_console_line();
+    void marks_survive_a_save_and_load_by_id();
+};
+
+void TestSettings::save_writes_marks_geometry_and_language()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    window->current_lang_code = QStringLiteral("xx-unknown");
+    const JsonRef first = make_entry(QStringLiteral("Maker.A"));
+    const JsonRef not_text = JsonValue::make_object();
+    not_text->set("command", JsonValue::make_integer(42));
+    const auto boxes = attach_entry_checkboxes(
+        *window, {first, make_entry(QStringLiteral("Maker.B")), entry_without_command(), JsonValue::make_string(QStringLiteral("entry")),
+                  make_entry(QStringLiteral("Zoë😀.App")), first, not_text});
+    window->checkboxes.insert(2, new QCheckBox(window.get())); // a box without an entry
+    boxes.at(0)->setChecked(true);  // Maker.A, first place ...
+    boxes.at(1)->setChecked(true);  // Maker.B
+    boxes.at(2)->setChecked(true);  // no command: left out, the rest is still saved
+    boxes.at(4)->setChecked(true);  // non-ASCII id
+    boxes.at(5)->setChecked(false); // ... and the last state of Maker.A
+
+    ConsoleCapture console;
+    window->save_settings();
+
+    QCOMPARE(console.text(), QString());
+    const QByteArray written = TestEnvironment::read_file(window->settings_file);
+    QCOMPARE(written, settings_document(crlf("{\n        \"Maker.A\": false,\n        \"Maker.B\": true,\n"
+                                             "        \"Zo\\u00eb\\ud83d\\ude00.App\": true,\n"
+                                             "        \"42\": false\n    }"),
+                                        window->saveGeometry().toHex(), "xx-unknown"));
+    for (char c : written)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
+}
+
+void TestSettings::save_creates_the_missing_folder()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    window->settings_file = QDir::toNativeSeparators(env.path(QStringLiteral("tmp/Tarnivo/new/settings.json")));
+
+    window->save_settings();
+    QVERIFY(read_json_object_file(window->settings_file)->contains("window_geometry"));
+}
+
+void TestSettings::save_failure_is_one_console_line_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addRow("folder in the file's place") << QStringLiteral("folder");
+    QTest::addRow("file in the folder's place") << QStringLiteral("file");
+    QTest::addRow("write cut short") << QStringLiteral("cut");
+}
+
+void TestSettings::save_failure_is_one_console_line()
+{
+    QFETCH(QString, place);
+
+    TestEnvironment env;
+    auto window = make_window();
+    attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Maker.A"))}).front()->setChecked(true);
+    const QByteArray previous = settings_document("{}", "", "en");
+    env.write_file(window->settings_file, previous);
+    const QStringList files_before = QDir(env.app_data_dir()).entryList(QDir::Files | QDir::Hidden);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (place == QStringLiteral("folder")) {
+        window->settings_file = env.path(QStringLiteral("appdata/folder.json"));
+        QVERIFY(QDir().mkpath(window->settings_file));
+    } else if (place == QStringLiteral("file")) {
+        env.write_file(env.path(QStringLiteral("appdata/plain")), "x");
+        window->settings_file = env.path(QStringLiteral("appdata/plain/settings.json"));
+    } else {
+        if (!FileSizeLimit::available())
+            QSKIP("no file size limit on this system");
+        limit = std::make_unique<FileSizeLimit>(previous.size());
+    }
+
+    ConsoleCapture console;
+    window->save_settings();
+    limit.reset();
+
+    const QString prefix = QStringLiteral("Fehler beim Speichern der Einstellungen in ") + window->settings_file
+                           + QStringLiteral(": ");
+    QVERIFY2(console.text().startsWith(prefix), qPrintable(console.text()));
+    QVERIFY2(console.text().size() > prefix.size() + 1, "the line names the failure");
+    QCOMPARE(console.text().count(u'\n'), 1);
+    QVERIFY(env.boxes.isEmpty());
+    if (place == QStringLiteral("cut"))
+        QCOMPARE(TestEnvironment::read_file(window->settings_file), previous);
+    QCOMPARE(QDir(env.app_data_dir()).entryList(QDir::Files | QDir::Hidden), files_before); // no temporary file left
+}
+
+void TestSettings::load_without_file_changes_nothing()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    const auto boxes = attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Maker.A")), make_entry(QStringLiteral("Maker.B"))});
+    boxes.at(1)->setChecked(true);
+    const QRect geometry = window->geometry();
+    QVERIFY(!QFileInfo::exists(window->settings_file));
+
+    ConsoleCapture console;
+    window->load_settings();
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    QCOMPARE(window->geometry(), geometry);
+    QCOMPARE(console.text(), QString());
+}
+
+void TestSettings::load_applies_marks_by_id()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    env.write_file(window->settings_file, R"({
+        "language": "de",
+        "checkboxes": {"Maker.A": true, "Maker.B": false, "Maker.C": "yes", "Maker.Gone": true,
+                       "Maker.D": true, "Zo\u00eb.App": true}
+    })");
+    const JsonRef a = make_entry(QStringLiteral("Maker.A"));
+    const auto boxes = attach_entry_checkboxes(
+        *window, {a, make_entry(QStringLiteral("Maker.B")), make_entry(QStringLiteral("Maker.C")),
+                  make_entry(QStringLiteral("Maker.X")), entry_without_command(), make_entry(QStringLiteral("Maker.D")),
+                  a, make_entry(QStringLiteral("Zoë.App"))});
+    boxes.at(1)->setChecked(true);
+    boxes.at(2)->setChecked(true);
+    boxes.at(3)->setChecked(true);
+    QSignalSpy a_toggled(boxes.at(0), &QCheckBox::toggled);
+    QSignalSpy x_toggled(boxes.at(3), &QCheckBox::toggled);
+
+    ConsoleCapture console;
+    window->load_settings();
+
+    QCOMPARE(console.text(), QString());
+    QVERIFY(boxes.at(0)->isChecked());  // Maker.A
+    QVERIFY(boxes.at(6)->isChecked());  // Maker.A again: both boxes of one id take its state
+    QVERIFY(!boxes.at(1)->isChecked()); // Maker.B
+    QVERIFY(boxes.at(2)->isChecked());  // not a truth value: left as it was
+    QVERIFY(boxes.at(3)->isChecked());  // not listed: keeps its mark
+    QVERIFY(boxes.at(5)->isChecked());  // after a box without id: still applied
+    QVERIFY(boxes.at(7)->isChecked());  // escaped non-ASCII id
+    // Signals are not blocked: a changed box tells its row and the selection line.
+    QCOMPARE(a_toggled.size(), 1);
+    QCOMPARE(a_toggled.front().front().toBool(), true);
+    QCOMPARE(x_toggled.size(), 0);
+}
+
+void TestSettings::load_restores_the_saved_geometry()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    window->save_settings();
+    const QRect saved = window->geometry();
+
+    window->setGeometry(10, 20, 400, 300);
+    QVERIFY(window->geometry() != saved);
+    window->load_settings();
+    QCOMPARE(window->geometry(), saved);
+}
+
+void TestSettings::unusable_geometry_leaves_the_window_alone_data()
+{
+    QTest::addColumn<QByteArray>("geometry"); // a JSON value; null: no member
+    QTest::addRow("missing") << QByteArray();
+    QTest::addRow("empty") << QByteArray(R"("")");
+    QTest::addRow("not hexadecimal") << QByteArray(R"("zz-not-hex")");
+    QTest::addRow("no geometry") << QByteArray(R"("00ff00ff")");
+    QTest::addRow("a number") << QByteArray("12");
+}
+
+void TestSettings::unusable_geometry_leaves_the_window_alone()
+{
+    QFETCH(QByteArray, geometry);
+
+    TestEnvironment env;
+    auto window = make_window();
+    const QByteArray member = geometry.isNull() ? QByteArray() : ", \"window_geometry\": " + geometry;
+    env.write_file(window->settings_file, "{\"checkboxes\": {\"Maker.A\": true}" + member + "}");
+    const auto boxes = attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Maker.A"))});
+    const QRect before = window->geometry();
+
+    ConsoleCapture console;
+    window->load_settings();
+    QCOMPARE(window->geometry(), before);
+    QVERIFY(boxes.front()->isChecked());
+    QCOMPARE(console.text(), QString());
+}
+
+void TestSettings::unreadable_file_is_one_console_line_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addRow("invalid JSON") << QByteArray(R"({"checkboxes": {"Maker.A": true})");
+    QTest::addRow("array") << QByteArray(R"([{"checkboxes": {"Maker.A": true}}])");
+    QTest::addRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"checkboxes\": {\"Maker.A\": true}}");
+    QTest::addRow("marks not an object") << QByteArray(R"({"checkboxes": ["Maker.A"]})");
+}
+
+void TestSettings::unreadable_file_is_one_console_line()
+{
+    QFETCH(QByteArray, content);
+
+    TestEnvironment env;
+    auto window = make_window();
+    const QRect before = window->geometry();
+    env.write_file(window->settings_file, content);
+    const auto boxes = attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Maker.A"))});
+
+    ConsoleCapture console;
+    window->load_settings();
+
+    const QString prefix = QStringLiteral("Fehler beim Laden der Einstellungen aus ") + window->settings_file
+                           + QStringLiteral(": ");
+    QVERIFY2(console.text().startsWith(prefix), qPrintable(console.text()));
+    QCOMPARE(console.text().count(u'\n'), 1);
+    QVERIFY(!boxes.front()->isChecked());
+    QCOMPARE(window->geometry(), before);
+    QVERIFY(env.boxes.isEmpty());
+}
+
+void TestSettings::marks_survive_a_save_and_load_by_id()
+{
+    TestEnvironment env;
+    auto window = make_window();
+    env.write_file(window->settings_file,
+                   R"({"language": "fr", "window_geometry": "", "checkboxes": {"Maker.Gone": true, "Maker.A": false}})");
+    auto boxes = attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Maker.A")), make_entry(QStringLiteral("Zoë.App"))});
+    window->load_settings();
+    boxes.at(0)->setChecked(true);
+    boxes.at(1)->setChecked(true);
+    window->save_settings();
+
+    // The members stand in their own order, and an id without a row is gone.
+    const JsonRef saved = read_json_object_file(window->settings_file);
+    QCOMPARE(saved->members().at(0).key, std::string("checkboxes"));
+    QCOMPARE(saved->members().at(1).key, std::string("window_geometry"));
+    QCOMPARE(saved->members().at(2).key, std::string("language"));
+    QCOMPARE(saved->get("language")->as_qstring(), QStringLiteral("en"));
+    QVERIFY(!saved->get("checkboxes")->contains("Maker.Gone"));
+
+    // Rows built anew (from entries that are equal, not the same) take the marks by id.
+    boxes = attach_entry_checkboxes(*window, {make_entry(QStringLiteral("Zoë.App")), make_entry(QStringLiteral("Maker.A")),
+                                              make_entry(QStringLiteral("Maker.New"))});
+    window->load_settings();
+    QVERIFY(boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    QVERIFY(!boxes.at(2)->isChecked());
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
