@@ -84,7 +84,6 @@ class DropListTest : public QObject {
 
     std::unique_ptr<CatalogWindow> fixture;
     AppCategoryDropList* list = nullptr;
-    bool store_saves = false;
 
     // Presses the grip of the row at `source`, moves the pointer to `y` in the list and lets go.
     void drag(int source, int y)
@@ -125,7 +124,6 @@ class DropListTest : public QObject {
     void open(const QByteArray& catalogue)
     {
         fixture = std::make_unique<CatalogWindow>(catalogue);
-        store_saves = fixture->store_saves();
         list = fixture->list(QStringLiteral("Cat"));
         QVERIFY(list);
     }
@@ -160,8 +158,6 @@ private Q_SLOTS:
         QFETCH(int, gap);
         QFETCH(QString, order);
         open(five_rows);
-        if (!order.isEmpty() && !store_saves)
-            QSKIP("the catalogue store of this tree does not write the file yet");
         const QByteArray before = fixture->catalogue_bytes();
         const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
         QTest::qWait(20); // a rewrite would show in the modification time
@@ -301,8 +297,6 @@ private Q_SLOTS:
         QFETCH(bool, moved_over);
         QFETCH(QString, order);
         open(five_rows);
-        if (!order.isEmpty() && !store_saves)
-            QSKIP("the catalogue store of this tree does not write the file yet");
         const QByteArray before = fixture->catalogue_bytes();
         const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
         QTest::qWait(20);
@@ -363,8 +357,6 @@ private Q_SLOTS:
     void category_on_two_tabs()
     {
         open(shared_category);
-        if (!store_saves)
-            QSKIP("the catalogue store of this tree does not write the file yet");
         const QList<AppCategoryDropList*> lists = fixture->lists(QStringLiteral("Cat"));
         QCOMPARE(lists.size(), 2);
         drag(0, y_for_gap(list, 3));
@@ -393,10 +385,8 @@ private Q_SLOTS:
                  moved_entry);
         check_invariant(list);
         QCOMPARE(TestEnvironment::read_file(readable_path), before);
-        if (store_saves) { // the store reports its failure itself
-            QCOMPARE(fixture->env.boxes.size(), 1);
-            QCOMPARE(fixture->env.boxes.first().kind, prompts::BoxKind::Critical);
-        }
+        QCOMPARE(fixture->env.boxes.size(), 1); // the store reports its failure itself
+        QCOMPARE(fixture->env.boxes.first().kind, prompts::BoxKind::Critical);
     }
 };
 

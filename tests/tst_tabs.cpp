@@ -1,6 +1,7 @@
 #include "support/catalogwindow.h"
 
 #include "catalogue/jsonreader.h"
+#include "commands/powershellcommand.h"
 #include "mainwindow/appinstaller.h"
 #include "tabs/ownapps.h"
 #include "widgets/appcategorydroplist.h"
@@ -243,7 +244,8 @@ private Q_SLOTS:
     void system_tools_page()
     {
         fixture = std::make_unique<CatalogWindow>(R"({"TabStructure": [],
-            "SystemActions": [{"text": "Eins", "command": "a"}, {"text": "Zwei", "command": "b"}, {"text": "", "command": "c"}]})");
+            "SystemActions": [{"text": "Eins", "command": "Get-Date", "type": "powershell"},
+                              {"text": "Zwei", "command": "b"}, {"text": "", "command": "c"}]})");
         auto* page = qobject_cast<QScrollArea*>(tabs()->widget(1));
         QVERIFY(page);
         QVERIFY(page->widgetResizable());
@@ -274,6 +276,19 @@ private Q_SLOTS:
             QCOMPARE(setting_buttons.at(i)->toolTip(), settings.at(i).second);
             QCOMPARE(setting_buttons.at(i)->objectName(), QStringLiteral("actionButton"));
         }
+
+        // A settings button opens its page; an action button runs the catalogue's own record,
+        // so an edit made to it in place is what runs.
+        tabs()->setCurrentIndex(1);
+        QTest::mouseClick(setting_buttons.at(2), Qt::LeftButton);
+        QCOMPARE(fixture->env.shell_requests.size(), 1);
+        QCOMPARE(fixture->env.shell_requests.last().file, QStringLiteral("ms-settings:colors"));
+        fixture->window->config->array_member("SystemActions")->items().front()->set(
+            "command", JsonValue::make_string(QStringLiteral("Get-Help")));
+        QTest::mouseClick(buttons_of(boxes.at(0)).at(0), Qt::LeftButton);
+        QCOMPARE(fixture->env.shell_requests.size(), 2);
+        QCOMPARE(fixture->env.shell_requests.last().file, QStringLiteral("powershell.exe"));
+        QCOMPARE(fixture->env.shell_requests.last().parameters, powershell_parameters(QStringLiteral("Get-Help")));
 
         // Without system actions the box stands empty above the settings.
         fixture->env.write_file(fixture->catalogue_path(), R"({"TabStructure": []})");
@@ -419,7 +434,6 @@ private Q_SLOTS:
     void removed_pages_are_released()
     {
         fixture = std::make_unique<CatalogWindow>(two_tabs);
-        const bool saves = fixture->store_saves();
         const QPointer<QWidget> old_page = tabs()->widget(0);
         const QPointer<AppCategoryDropList> old_list = fixture->list(QStringLiteral("Cat"));
         const QPointer<QCheckBox> old_checkbox = fixture->window->checkboxes.first();
@@ -434,7 +448,7 @@ private Q_SLOTS:
 
         // A reorder before the event loop turns moves the rows of the new list only.
         fixture->window->reorder_app_in_category(QStringLiteral("Cat"), 0, 3);
-        QCOMPARE(row_names(new_list), saves ? QStringLiteral("B C A D E") : QStringLiteral("A B C D E"));
+        QCOMPARE(row_names(new_list), QStringLiteral("B C A D E"));
         QCOMPARE(row_names(old_list), QStringLiteral("A B C D E"));
 
         QTRY_VERIFY(old_page.isNull());

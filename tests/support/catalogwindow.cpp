@@ -69,16 +69,6 @@ AppCategoryDropList* CatalogWindow::list(const QString& category_title) const
     return found.isEmpty() ? nullptr : found.first();
 }
 
-bool CatalogWindow::store_saves()
-{
-    const QByteArray before = catalogue_bytes();
-    env.write_file(catalogue_path(), QByteArray());
-    const bool saved = window->save_config_data() && !catalogue_bytes().isEmpty();
-    env.write_file(catalogue_path(), before);
-    env.boxes.clear();
-    return saved;
-}
-
 QString row_names(const AppCategoryDropList* list)
 {
     QStringList names;

@@ -34,9 +34,6 @@ public:
     // The lists of a category on the pages the tab widget holds now, in tab order.
     QList<AppCategoryDropList*> lists(const QString& category_title) const;
     AppCategoryDropList* list(const QString& category_title) const;
-
-    // Whether the window's catalogue store writes the file (it may still be a stand-in).
-    bool store_saves();
 };
 
 // The names of the rows of a list in display order, joined by blanks ("A B C").
