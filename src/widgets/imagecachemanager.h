@@ -1,21 +1,16 @@
 #pragma once
 
 #include "catalogue/jsonvalue.h"
+#include "widgets/iconsources.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-class QThreadPool;
+#include <atomic>
+#include <memory>
 
-// Where the icon downloads look: the raw file and contents listing interfaces of the public
-// winget manifest repository, and how long each request may wait for data.
-struct IconSources {
-    QString raw_base = QStringLiteral("https://raw.githubusercontent.com/microsoft/winget-pkgs/master/manifests/");
-    QString listing_base = QStringLiteral("https://api.github.com/repos/microsoft/winget-pkgs/contents/manifests/");
-    int manifest_timeout_ms = 5000;
-    int image_timeout_ms = 8000;
-};
+class QThreadPool;
 
 // Answers which picture file shows an application's icon: a brand icon beside the program,
 // a file in the cache folder, or none for now while a background job fetches it.
@@ -44,4 +39,6 @@ private:
     QString request_icon(const QString& app_id, const QString& version, const QString& icon_url);
 
     IconSources sources_;
+    // Raised when the cache goes away; running jobs poll it and give up.
+    std::shared_ptr<std::atomic<bool>> stop_requested_;
 };

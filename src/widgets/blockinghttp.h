@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+
+class QNetworkAccessManager;
+class QUrl;
+
+// Thrown out of a request when the job has been told to stop.
+struct JobStopped : std::exception {
+    const char* what() const noexcept override { return "stopped"; }
+};
+
+// GET requests for a background job, one at a time: each runs a local event loop on the
+// calling thread, which must be the thread that created this object. Redirects are followed
+// (never from https to http). The time-out bounds the wait for the connection and every wait
+// for data, not the whole transfer.
+class BlockingHttp {
+public:
+    struct Result {
+        bool answered = false; // a status line and the whole body arrived
+        int status = 0;
+        QByteArray body;
+        QString error;         // why the request failed, when it did
+    };
+
+    explicit BlockingHttp(std::shared_ptr<const std::atomic<bool>> stop_requested);
+    ~BlockingHttp();
+
+    // A body longer than `max_bytes` fails the request. An empty `user_agent` sends no header
+    // of our own. Throws JobStopped once the stop flag is raised.
+    Result get(const QUrl& url, int timeout_ms, qint64 max_bytes, const QByteArray& user_agent = QByteArray());
+
+    void throw_if_stopped() const;
+
+private:
+    std::shared_ptr<const std::atomic<bool>> stop_requested_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+};

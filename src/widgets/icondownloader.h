@@ -1,0 +1,58 @@
+#pragma once
+
+#include "widgets/iconsources.h"
+
+#include <QObject>
+#include <QRunnable>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class BlockingHttp;
+
+// Carries a download job's signal, since a runnable cannot emit one. Created on the GUI
+// thread, so queued deliveries of `finished` reach receivers there.
+class WorkerSignals : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    // An empty image_path means that no icon was obtained.
+    void finished(const QString& app_id, const QString& image_path);
+};
+
+// The background job that fetches one package's icon into its cache file: first the entry's
+// own address, then the addresses that the package's manifests name. Reports exactly once
+// through signals->finished. The pool deletes the job after run().
+class IconDownloader : public QRunnable {
+public:
+    IconDownloader(const QString& app_id, const QString& version, const QString& cache_path,
+                   const QString& icon_url, const IconSources& sources = IconSources(),
+                   std::shared_ptr<const std::atomic<bool>> stop_requested = nullptr);
+    ~IconDownloader() override;
+
+    void run() override;
+
+    QString app_id;
+    QString version; // "latest" until run() has picked the newest listed version
+    QString cache_path;
+    QString icon_url; // empty: the entry gives none
+    WorkerSignals* signals;
+
+private:
+    // Downloads one image into cache_path; false when the address is not http(s), the request
+    // fails, the server answers with an error status or the body is no image. Throws when the
+    // file cannot be written.
+    bool _download_icon(const QString& url);
+    void _emit_finished(const QString& image_path);
+
+    QString find_icon();
+    QString newest_listed_version(const QString& package_path);
+    QStringList manifest_icon_urls(const QString& folder_url, const QString& file_name, QString* default_locale);
+    void write_cache_file(const QByteArray& bytes) const;
+
+    IconSources sources_;
+    std::shared_ptr<const std::atomic<bool>> stop_requested_;
+    std::unique_ptr<BlockingHttp> http_; // lives on the pool thread during run()
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Where the icon downloads look: the raw file and contents listing interfaces of the public
+// winget manifest repository, and how long each request may wait for data. Both bases end
+// with "/". Fixed for the program; tests point them at a local server.
+struct IconSources {
+    QString raw_base = QStringLiteral("https://raw.githubusercontent.com/microsoft/winget-pkgs/master/manifests/");
+    QString listing_base = QStringLiteral("https://api.github.com/repos/microsoft/winget-pkgs/contents/manifests/");
+    int manifest_timeout_ms = 5000; // listing and manifests
+    int image_timeout_ms = 8000;    // icon images
+};
