@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QNetworkProxy>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -51,7 +53,8 @@ JsonRef synthetic_catalogue(int entries)
             JsonRef entry = JsonValue::make_object();
             entry->set("text", text_value(QStringLiteral("Application Number %1 with a longish name").arg(made)));
             entry->set("command", text_value(QStringLiteral("Vendor%1.Application%1").arg(made)));
-            entry->set("info", text_value(QStringLiteral("A short description of application %1 that wraps.").arg(made)));
+            entry->set("info",
+                       text_value(QStringLiteral("A short description of application %1 that wraps.").arg(made)));
             entry->set("url", text_value(QStringLiteral("https://example.org/app/%1").arg(made)));
             list->items().push_back(entry);
         }
@@ -134,6 +137,62 @@ void release_deferred()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void remove_all_tabs(QTabWidget* tabs)
+{
+    while (tabs->count() > 0) {
+        QWidget* page = tabs->widget(tabs->count() - 1);
+        tabs->removeTab(tabs->count() - 1);
+        delete page;
+    }
+}
+
+// Times rebuilds of a catalogue of `entries` entries against the floor and prints one line.
+void measure(AppInstaller& window, QTabWidget* floor_tabs, int entries)
+{
+    const JsonRef catalogue = synthetic_catalogue(entries);
+    const int runs = entries >= 5000 ? 5 : (entries >= 1000 ? 9 : 21);
+    std::vector<double> rebuild_times;
+    std::vector<double> floor_times;
+    std::vector<double> release_times;
+    window.config = catalogue;
+    window.rebuild_all_tabs(); // the pages that each timed rebuild replaces, as in use
+    QCoreApplication::processEvents();
+    release_deferred();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        window.rebuild_all_tabs();
+        rebuild_times.push_back(elapsed_ms(timer));
+        // The replaced pages go once the event loop runs; timed on their own.
+        timer.restart();
+        release_deferred();
+        release_times.push_back(elapsed_ms(timer));
+        QCoreApplication::processEvents();
+
+        window.setUpdatesEnabled(false);
+        timer.restart();
+        build_bare_tabs(floor_tabs, catalogue);
+        floor_times.push_back(elapsed_ms(timer));
+        window.setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+        remove_all_tabs(floor_tabs);
+        QCoreApplication::processEvents();
+    }
+    const double rebuild = median(rebuild_times);
+    const double floor = median(floor_times);
+    std::printf("%8d %13.1f %11.1f %7.2f %9.2f %11.4f %13.1f\n", entries, rebuild, floor, rebuild / floor,
+                fastest(rebuild_times) / fastest(floor_times), rebuild / entries, median(release_times));
+    std::fflush(stdout);
+}
+
+void print_heading(const char* scenario)
+{
+    // Medians of several runs; in brackets the ratio of the fastest runs, steadier on a busy
+    // machine.
+    std::printf("\n%s\n%8s %13s %11s %7s %9s %11s %13s\n", scenario, "entries", "rebuild [ms]", "floor [ms]",
+                "ratio", "(fastest)", "ms per row", "release [ms]");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +207,8 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", QDir(root.path()).filePath(QStringLiteral("tmp")).toUtf8());
 
     QApplication app(argc, argv);
+    // No icon request may leave the machine.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     init_program_paths(QDir(root.path()).filePath(QStringLiteral("program")));
     QFile catalogue_file(PROD_APP_CONFIG_FILE);
     if (!catalogue_file.open(QIODevice::WriteOnly) || catalogue_file.write("{}") != 2)
@@ -160,63 +221,32 @@ int main(int argc, char** argv)
         window.tabs = new QTabWidget(window.central_widget);
         window.main_layout->addWidget(window.tabs);
     }
-    // Icon requests must not leave the machine: an address that refuses at once.
-    IconSources offline;
-    offline.raw_base = QStringLiteral("http://127.0.0.1:9/");
-    offline.listing_base = QStringLiteral("http://127.0.0.1:9/");
+    // Downloads go to an address that refuses at once, so that none lingers between runs.
+    IconSources refusing;
+    refusing.raw_base = QStringLiteral("http://127.0.0.1:9/");
+    refusing.listing_base = QStringLiteral("http://127.0.0.1:9/");
     delete window.image_cache_manager;
-    window.image_cache_manager = new ImageCacheManager(offline);
+    window.image_cache_manager = new ImageCacheManager(refusing);
 
     auto* floor_tabs = new QTabWidget(window.central_widget);
     window.main_layout->addWidget(floor_tabs);
-    if (qEnvironmentVariableIsSet("BENCH_SHEET")) window.setStyleSheet(QString::fromUtf8(qgetenv("BENCH_SHEET")));
     window.resize(1200, 900);
     window.show();
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
 
-    // Medians of several runs; the ratio of the fastest runs in brackets, which is steadier on a
-    // busy machine.
-    std::printf("%8s %13s %11s %7s %9s %11s %13s\n", "entries", "rebuild [ms]", "floor [ms]", "ratio",
-                "(fastest)", "ms per row", "release [ms]");
-    for (const int entries : {100, 1000, 5000}) {
-        const JsonRef catalogue = synthetic_catalogue(entries);
-        const int runs = entries >= 5000 ? 5 : (entries >= 1000 ? 9 : 21);
-        std::vector<double> rebuild_times;
-        std::vector<double> floor_times;
-        std::vector<double> release_times;
-        window.config = catalogue;
-        window.rebuild_all_tabs(); // the pages that each timed rebuild replaces, as in use
-        QCoreApplication::processEvents();
-        release_deferred();
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            window.rebuild_all_tabs();
-            rebuild_times.push_back(elapsed_ms(timer));
-            // The replaced pages go once the event loop runs; timed on their own.
-            timer.restart();
-            release_deferred();
-            release_times.push_back(elapsed_ms(timer));
-            QCoreApplication::processEvents();
+    print_heading("Icons in the cache (every row loads its picture file):");
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkCyan);
+    for (int i = 0; i < 5000; ++i)
+        icon.save(join_path(CACHE_DIR, QStringLiteral("Vendor%1.Application%1.png").arg(i)));
+    for (const int entries : {100, 1000, 5000})
+        measure(window, floor_tabs, entries);
 
-            window.setUpdatesEnabled(false);
-            timer.restart();
-            build_bare_tabs(floor_tabs, catalogue);
-            floor_times.push_back(elapsed_ms(timer));
-            window.setUpdatesEnabled(true);
-            QCoreApplication::processEvents();
-            while (floor_tabs->count() > 0) {
-                QWidget* page = floor_tabs->widget(floor_tabs->count() - 1);
-                floor_tabs->removeTab(floor_tabs->count() - 1);
-                delete page;
-            }
-            QCoreApplication::processEvents();
-        }
-        const double rebuild = median(rebuild_times);
-        const double floor = median(floor_times);
-        std::printf("%8d %13.1f %11.1f %7.2f %9.2f %11.4f %13.1f\n", entries, rebuild, floor, rebuild / floor,
-                    fastest(rebuild_times) / fastest(floor_times), rebuild / entries, median(release_times));
-    }
+    print_heading("No icon at hand (every row starts a download, refused at once):");
+    QDir(CACHE_DIR).removeRecursively();
+    QDir().mkpath(CACHE_DIR);
+    for (const int entries : {100, 1000, 5000})
+        measure(window, floor_tabs, entries);
     return 0;
 }

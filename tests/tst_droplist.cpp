@@ -271,20 +271,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("entered");
         QTest::addColumn<bool>("moved_over");
         QTest::addColumn<QString>("order"); // empty: nothing moves
-        QTest::addRow("valid") << QByteArray(R"({"category": "Cat", "index": 0, "command": "A.A"})") << true << true << "B C A D E";
-        QTest::addRow("index as text") << QByteArray(R"({"category": "Cat", "index": " 1 "})") << true << true << "A C B D E";
-        QTest::addRow("fractional index") << QByteArray(R"({"category": "Cat", "index": 0.9})") << true << true << "B C A D E";
-        QTest::addRow("index true") << QByteArray(R"({"category": "Cat", "index": true})") << true << true << "A C B D E";
+        QTest::addRow("valid")
+            << QByteArray(R"({"category": "Cat", "index": 0, "command": "A.A"})") << true << true << "B C A D E";
+        QTest::addRow("index as text")
+            << QByteArray(R"({"category": "Cat", "index": " 1 "})") << true << true << "A C B D E";
+        QTest::addRow("fractional index")
+            << QByteArray(R"({"category": "Cat", "index": 0.9})") << true << true << "B C A D E";
+        QTest::addRow("index true")
+            << QByteArray(R"({"category": "Cat", "index": true})") << true << true << "A C B D E";
         QTest::addRow("no index") << QByteArray(R"({"category": "Cat"})") << true << true << "";
-        QTest::addRow("index out of range") << QByteArray(R"({"category": "Cat", "index": 12345678901234})") << true << true << "";
+        QTest::addRow("index out of range")
+            << QByteArray(R"({"category": "Cat", "index": 12345678901234})") << true << true << "";
         QTest::addRow("unreadable index") << QByteArray(R"({"category": "Cat", "index": "one"})") << true << true << "";
         QTest::addRow("null index") << QByteArray(R"({"category": "Cat", "index": null})") << true << true << "";
         QTest::addRow("other category") << QByteArray(R"({"category": "Other", "index": 0})") << true << false << "";
         QTest::addRow("no category") << QByteArray(R"({"index": 0})") << true << false << "";
         QTest::addRow("empty object") << QByteArray("{}") << false << false << "";
         QTest::addRow("array") << QByteArray(R"([{"category": "Cat", "index": 0}])") << false << false << "";
-        QTest::addRow("invalid utf-8") << QByteArray("{\"category\": \"Cat\xff\", \"index\": 0}") << false << false << "";
-        QTest::addRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"category\": \"Cat\", \"index\": 0}") << false << false << "";
+        QTest::addRow("invalid utf-8")
+            << QByteArray("{\"category\": \"Cat\xff\", \"index\": 0}") << false << false << "";
+        QTest::addRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF{\"category\": \"Cat\", \"index\": 0}") << false << false << "";
         QTest::addRow("not json") << QByteArray("category=Cat&index=0") << false << false << "";
         QTest::addRow("other type") << QByteArray() << false << false << "";
     }

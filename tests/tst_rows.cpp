@@ -101,8 +101,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("checked");
         QTest::addRow("no type, default") << QByteArray(R"({"text": "A", "default": true})") << true << true;
         QTest::addRow("install, no default") << QByteArray(R"({"text": "A", "type": "install"})") << true << false;
-        QTest::addRow("Install, default") << QByteArray(R"({"text": "A", "type": "Install", "default": true})") << false << false;
-        QTest::addRow("uninstall, default") << QByteArray(R"({"text": "A", "type": "uninstall", "default": true})") << false << false;
+        QTest::addRow("Install, default")
+            << QByteArray(R"({"text": "A", "type": "Install", "default": true})") << false << false;
+        QTest::addRow("uninstall, default")
+            << QByteArray(R"({"text": "A", "type": "uninstall", "default": true})") << false << false;
     }
 
     // The badge follows the box through `toggled` alone, and an entry that cannot be installed

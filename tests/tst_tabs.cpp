@@ -155,7 +155,8 @@ private Q_SLOTS:
             << QStringList{"a=1/Cat/A", "b=1/Cat/B", "x=1/Other/X"} << 3;
         QTest::addRow("duplicate id")
             << QByteArray(R"({"TabStructure": [{"tab_name": "T", "categories": ["Cat"]}],
-                             "AppCategories": {"Cat": [{"text": "A", "command": "same"}, {"text": "B", "command": "same"}]}})")
+                             "AppCategories": {"Cat": [{"text": "A", "command": "same"},
+                                                       {"text": "B", "command": "same"}]}})")
             << QStringList{"T"} << QStringList{"0/Cat/2"} << QStringList{"0/Cat/A", "0/Cat/B"}
             << QStringList{"same=0/Cat/B"} << 2;
         QTest::addRow("unknown category title")
@@ -186,18 +187,21 @@ private Q_SLOTS:
         fixture = std::make_unique<CatalogWindow>(catalogue);
         AppInstaller* window = fixture->window;
 
-        const QStringList all_titles = titles + QStringList{QStringLiteral("System tools"), QStringLiteral("Web links"), OWN_TAB_TITLE};
+        const QStringList all_titles =
+            titles + QStringList{QStringLiteral("System tools"), QStringLiteral("Web links"), OWN_TAB_TITLE};
         QCOMPARE(tab_titles(tabs()), all_titles);
         if (titles == QStringList{QStringLiteral("Configuration error")}) {
             auto* error_page = qobject_cast<QLabel*>(tabs()->widget(0));
             QVERIFY(error_page);
-            QCOMPARE(error_page->text(), QStringLiteral("The catalogue defines no application tabs (TabStructure is empty)."));
+            QCOMPARE(error_page->text(),
+                     QStringLiteral("The catalogue defines no application tabs (TabStructure is empty)."));
         }
 
         QStringList shown_lists;
         for (int tab = 0; tab < tabs()->count(); ++tab) {
             for (AppCategoryDropList* list : tabs()->widget(tab)->findChildren<AppCategoryDropList*>()) {
-                shown_lists.append(QStringLiteral("%1/%2/%3").arg(tab).arg(list->category_title).arg(list->entry_widgets.size()));
+                shown_lists.append(
+                    QStringLiteral("%1/%2/%3").arg(tab).arg(list->category_title).arg(list->entry_widgets.size()));
                 auto* box = qobject_cast<QGroupBox*>(list->parentWidget());
                 QVERIFY(box);
                 QCOMPARE(box->title(), list->category_title);
@@ -211,7 +215,8 @@ private Q_SLOTS:
             // The box carries the catalogue's own record.
             const JsonRef action = checkbox->property("action").value<JsonRef>();
             QCOMPARE(action, row_of(checkbox)->action);
-            const JsonRef entries = window->config->object_member("AppCategories")->array_member(row_of(checkbox)->category->toStdString());
+            const JsonRef entries = window->config->object_member("AppCategories")
+                                        ->array_member(row_of(checkbox)->category->toStdString());
             QCOMPARE(entries->items().at(row_of(checkbox)->index), action);
         }
         QCOMPARE(registered_places, registered);
@@ -293,7 +298,8 @@ private Q_SLOTS:
         // Without system actions the box stands empty above the settings.
         fixture->env.write_file(fixture->catalogue_path(), R"({"TabStructure": []})");
         fixture->reload_and_rebuild();
-        const QList<QGroupBox*> empty = children_in_order<QGroupBox>(qobject_cast<QScrollArea*>(tabs()->widget(1))->widget());
+        const QList<QGroupBox*> empty =
+            children_in_order<QGroupBox>(qobject_cast<QScrollArea*>(tabs()->widget(1))->widget());
         QCOMPARE(empty.size(), 2);
         QVERIFY(buttons_of(empty.at(0)).isEmpty());
         QCOMPARE(buttons_of(empty.at(1)).size(), 6);
@@ -339,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(banner);
         const QList<QLabel*> banner_labels = banner->findChildren<QLabel*>();
         QCOMPARE(banner_labels.size(), 2);
-        QCOMPARE(banner_labels.at(0)->text(), QStringLiteral("\U0001F31F Entdecken Sie unsere weiteren exklusiven Windows-Anwendungen"));
+        QCOMPARE(banner_labels.at(0)->text(),
+                 QStringLiteral("\U0001F31F Entdecken Sie unsere weiteren exklusiven Windows-Anwendungen"));
         QVERIFY(banner_labels.at(1)->wordWrap());
 
         // One card per product of the table, and every product is a real Store page.
@@ -363,19 +370,20 @@ private Q_SLOTS:
         QVERIFY(wide.save(fixture->env.base_dir() + QStringLiteral("/icons/our_apps/wide.png")));
         fixture->env.write_file(fixture->env.base_dir() + QStringLiteral("/icons/our_apps/broken.png"), "no picture");
 
-        const OwnApp pictured{u"Produkt", u"wide.png", u"https://apps.microsoft.com/detail/restricted/ABCDEFGHIJKL", u"Ein Satz."};
+        const char16_t* const store_url = u"https://apps.microsoft.com/detail/restricted/ABCDEFGHIJKL";
+        const OwnApp pictured{u"Produkt", u"wide.png", store_url, u"Ein Satz."};
         QLabel* picture = create_own_app_card(pictured, &host, fixture->window)->findChild<QLabel*>();
         QCOMPARE(picture->size(), QSize(60, 60));
         QCOMPARE(picture->pixmap().size(), QSize(60, 15)); // the whole picture, aspect ratio kept
 
-        const OwnApp missing{u"Produkt", u"missing.png", u"https://apps.microsoft.com/detail/restricted/ABCDEFGHIJKL", u"Ein Satz."};
+        const OwnApp missing{u"Produkt", u"missing.png", store_url, u"Ein Satz."};
         QFrame* card = create_own_app_card(missing, &host, fixture->window);
         picture = card->findChild<QLabel*>();
         QCOMPARE(picture->text(), QStringLiteral("\U0001F4E6"));
         QCOMPARE(picture->alignment(), Qt::AlignCenter);
         QVERIFY(picture->styleSheet().contains(QStringLiteral("font-size: 26pt")));
 
-        const OwnApp broken{u"Produkt", u"broken.png", u"https://apps.microsoft.com/detail/restricted/ABCDEFGHIJKL", u"Ein Satz."};
+        const OwnApp broken{u"Produkt", u"broken.png", store_url, u"Ein Satz."};
         picture = create_own_app_card(broken, &host, fixture->window)->findChild<QLabel*>();
         QVERIFY(picture->pixmap().isNull());
         QVERIFY(picture->text().isEmpty());
@@ -394,12 +402,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("tabs_left");
         QTest::addColumn<int>("registered");
         QTest::addRow("entry without text")
-            << QByteArray(R"({"TabStructure": [{"tab_name": "One", "categories": ["Cat"]}, {"tab_name": "Two", "categories": ["Bad"]}],
-                             "AppCategories": {"Cat": [{"text": "A", "command": "a"}], "Bad": [{"text": "B", "command": "b"}, {"command": "c"}]}})")
+            << QByteArray(R"({"TabStructure": [{"tab_name": "One", "categories": ["Cat"]},
+                                              {"tab_name": "Two", "categories": ["Bad"]}],
+                             "AppCategories": {"Cat": [{"text": "A", "command": "a"}],
+                                               "Bad": [{"text": "B", "command": "b"}, {"command": "c"}]}})")
             << 1 << 1;
         QTest::addRow("system action without text")
             << QByteArray(R"({"TabStructure": [{"tab_name": "One", "categories": ["Cat"]}],
-                             "AppCategories": {"Cat": [{"text": "A", "command": "a"}]}, "SystemActions": [{"command": "x"}]})")
+                             "AppCategories": {"Cat": [{"text": "A", "command": "a"}]},
+                             "SystemActions": [{"command": "x"}]})")
             << 1 << 1;
         QTest::addRow("link without url")
             << QByteArray(R"({"TabStructure": [], "WebLinks": {"G": [{"text": "L"}]}})")

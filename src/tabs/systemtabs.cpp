@@ -20,7 +20,8 @@ struct SettingsLink {
 };
 
 constexpr std::array<SettingsLink, 6> settings_links{{
-    {u"Fenster-Andocken (Snap)", u"Öffnet die Einstellungen für das Andocken von Fenstern.", u"ms-settings:multitasking"},
+    {u"Fenster-Andocken (Snap)", u"Öffnet die Einstellungen für das Andocken von Fenstern.",
+     u"ms-settings:multitasking"},
     {u"Standardbrowser festlegen", u"Öffnet die Auswahl der Standard-Apps.", u"ms-settings:defaultapps"},
     {u"Dark-/Light-Modus festlegen", u"Öffnet die Farbanpassungs-Einstellungen.", u"ms-settings:colors"},
     {u"Programme deinstallieren", u"Öffnet die 'Apps & Features'-Liste.", u"ms-settings:appsfeatures"},

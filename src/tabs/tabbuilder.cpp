@@ -94,8 +94,7 @@ void AppInstaller::rebuild_all_tabs()
         tabs->addTab(error_page, tr_text(QStringLiteral("config_file_not_found_title")));
     } else {
         for (const JsonRef& tab_info : tab_structure->items()) {
-            const JsonRef categories = tab_info->array_member("categories");
-            QWidget* page = create_apps_tab(categories ? categories : JsonValue::make_array());
+            QWidget* page = create_apps_tab(tab_info->array_member("categories")); // missing: no box
             const QString title = tab_info->contains("tab_name") ? tab_info->text_or("tab_name")
                                                                  : tr_text(QStringLiteral("tab_unnamed"));
             tabs->addTab(page, title);
@@ -115,11 +114,15 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
     try {
         return build_scroll_page(tabs, [&](const ScrollPage& scroll_page) {
             const JsonRef app_categories = config ? config->object_member("AppCategories") : nullptr;
+            if (!categories || !categories->is_array())
+                return;
             for (const JsonRef& title : categories->items()) {
-                const JsonRef entries = app_categories && title->is_string() ? app_categories->get(title->as_utf8())
-                                                                             : nullptr;
-                if (entries) // a title the catalogue lacks gets no box
-                    scroll_page.layout->addWidget(create_category_box(title->as_qstring(), entries, scroll_page.content));
+                const JsonRef entries =
+                    app_categories && title->is_string() ? app_categories->get(title->as_utf8()) : nullptr;
+                if (!entries)
+                    continue; // a title the catalogue lacks gets no box
+                QGroupBox* box = create_category_box(title->as_qstring(), entries, scroll_page.content);
+                scroll_page.layout->addWidget(box);
             }
         });
     } catch (...) {

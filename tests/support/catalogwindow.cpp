@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QNetworkProxy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@
 CatalogWindow::CatalogWindow(const QByteArray& catalogue)
     : env(catalogue)
 {
+    // The rows ask the icon cache for every id; no download may leave the machine.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     window = new AppInstaller(qobject_cast<QApplication*>(QCoreApplication::instance()));
     if (!window->tabs) { // a window whose widget tree is not built yet
         window->tabs = new QTabWidget(window->central_widget);
