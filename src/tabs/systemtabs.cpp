@@ -44,7 +44,7 @@ QWidget* AppInstaller::create_system_tools_tab()
 {
     return build_scroll_page(tabs, [this](const ScrollPage& scroll_page) {
         auto* actions_box = new QGroupBox(QStringLiteral("System-Aktionen"), scroll_page.content);
-        auto* actions_layout = new QVBoxLayout;
+        auto* actions_layout = new QVBoxLayout(actions_box);
         const JsonRef system_actions = config ? config->array_member("SystemActions") : nullptr;
         if (system_actions) {
             for (const JsonRef& action : system_actions->items()) {
@@ -53,18 +53,16 @@ QWidget* AppInstaller::create_system_tools_tab()
                 connect(button, &QPushButton::clicked, this, [this, action] { execute_system_action(action); });
             }
         }
-        actions_box->setLayout(actions_layout);
         scroll_page.layout->addWidget(actions_box);
 
         auto* settings_box = new QGroupBox(QStringLiteral("Windows-Einstellungen"), scroll_page.content);
-        auto* settings_layout = new QVBoxLayout;
+        auto* settings_layout = new QVBoxLayout(settings_box);
         for (const SettingsLink& link : settings_links) {
             QPushButton* button = action_button(QString::fromUtf16(link.text), settings_box, settings_layout);
             button->setToolTip(QString::fromUtf16(link.tooltip));
             const QString uri = QString::fromUtf16(link.uri);
             connect(button, &QPushButton::clicked, this, [this, uri] { _open_ms_settings(uri); });
         }
-        settings_box->setLayout(settings_layout);
         scroll_page.layout->addWidget(settings_box);
     });
 }
@@ -77,7 +75,7 @@ QWidget* AppInstaller::create_links_tab()
             return;
         for (const JsonValue::Member& category : web_links->members()) {
             auto* box = new QGroupBox(QString::fromStdString(category.key), scroll_page.content);
-            auto* box_layout = new QVBoxLayout;
+            auto* box_layout = new QVBoxLayout(box);
             if (category.value->is_array()) {
                 for (const JsonRef& link : category.value->items()) {
                     const QString text = link->required_text("text");
@@ -86,7 +84,6 @@ QWidget* AppInstaller::create_links_tab()
                     connect(button, &QPushButton::clicked, this, [this, url] { open_web_address(this, url); });
                 }
             }
-            box->setLayout(box_layout);
             scroll_page.layout->addWidget(box);
         }
     });

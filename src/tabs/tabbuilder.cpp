@@ -136,7 +136,7 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
 QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef& entries, QWidget* parent)
 {
     auto* group_box = new QGroupBox(title, parent);
-    auto* box_layout = new QVBoxLayout;
+    auto* box_layout = new QVBoxLayout(group_box); // owned by the box even if a row fails
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
 
@@ -155,6 +155,5 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
         }
     }
     box_layout->addWidget(list);
-    group_box->setLayout(box_layout);
     return group_box;
 }
