@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -207,8 +208,6 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", QDir(root.path()).filePath(QStringLiteral("tmp")).toUtf8());
 
     QApplication app(argc, argv);
-    // No icon request may leave the machine.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     init_program_paths(QDir(root.path()).filePath(QStringLiteral("program")));
     QFile catalogue_file(PROD_APP_CONFIG_FILE);
     if (!catalogue_file.open(QIODevice::WriteOnly) || catalogue_file.write("{}") != 2)
@@ -216,17 +215,25 @@ int main(int argc, char** argv)
     catalogue_file.close();
     translator = new Translator(QStringLiteral("en"));
 
+    // Icon downloads go to a local server that takes connections and never answers: they stay
+    // in progress for the whole run, as on a slow network, and nothing leaves the machine.
+    QTcpServer silent_server;
+    if (!silent_server.listen(QHostAddress::LocalHost))
+        return 1;
+    IconSources silent;
+    silent.raw_base = QStringLiteral("http://127.0.0.1:%1/raw/").arg(silent_server.serverPort());
+    silent.listing_base = QStringLiteral("http://127.0.0.1:%1/list/").arg(silent_server.serverPort());
+    silent.manifest_timeout_ms = 600000;
+    silent.image_timeout_ms = 600000;
+
     AppInstaller window(&app);
     if (!window.tabs) { // a window whose widget tree is not built yet
         window.tabs = new QTabWidget(window.central_widget);
         window.main_layout->addWidget(window.tabs);
     }
-    // Downloads go to an address that refuses at once, so that none lingers between runs.
-    IconSources refusing;
-    refusing.raw_base = QStringLiteral("http://127.0.0.1:9/");
-    refusing.listing_base = QStringLiteral("http://127.0.0.1:9/");
-    delete window.image_cache_manager;
-    window.image_cache_manager = new ImageCacheManager(refusing);
+    delete window.image_cache_manager; // idle: the window starts with an empty catalogue
+    window.image_cache_manager = new ImageCacheManager(silent);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); // the silent server is local
 
     auto* floor_tabs = new QTabWidget(window.central_widget);
     window.main_layout->addWidget(floor_tabs);
@@ -234,6 +241,10 @@ int main(int argc, char** argv)
     window.show();
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
+
+    print_heading("No icon at hand (every row's download in progress):");
+    for (const int entries : {100, 1000, 5000})
+        measure(window, floor_tabs, entries);
 
     print_heading("Icons in the cache (every row loads its picture file):");
     QImage icon(48, 48, QImage::Format_ARGB32);
@@ -243,10 +254,7 @@ int main(int argc, char** argv)
     for (const int entries : {100, 1000, 5000})
         measure(window, floor_tabs, entries);
 
-    print_heading("No icon at hand (every row starts a download, refused at once):");
-    QDir(CACHE_DIR).removeRecursively();
-    QDir().mkpath(CACHE_DIR);
-    for (const int entries : {100, 1000, 5000})
-        measure(window, floor_tabs, entries);
+    delete window.image_cache_manager; // tells the waiting downloads to give up
+    window.image_cache_manager = nullptr;
     return 0;
 }
