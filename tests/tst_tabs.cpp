@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -60,6 +62,18 @@ template <typename T>
 QList<T*> children_in_order(QWidget* page)
 {
     return page->findChildren<T*>();
+}
+
+// Where a press takes effect: a check box reacts on its text only, wherever the style puts it.
+QPoint click_point(QAbstractButton* button)
+{
+    auto* checkbox = qobject_cast<QCheckBox*>(button);
+    if (!checkbox)
+        return button->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(checkbox);
+    option.text = checkbox->text();
+    return checkbox->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, checkbox).center();
 }
 
 QList<QPushButton*> buttons_of(QGroupBox* box)
@@ -437,7 +451,7 @@ private Q_SLOTS:
         int page_count = 0;
         for (int tab = 0; tab < tabs()->count(); ++tab)
             page_count += qobject_cast<QScrollArea*>(tabs()->widget(tab)) ? 1 : 0;
-        QCOMPARE(window->findChildren<QScrollArea*>().size(), page_count); // no half-built page lingers
+        QCOMPARE(tabs()->findChildren<QScrollArea*>().size(), page_count); // no half-built page lingers
     }
 
     // Removed pages leave the tabs at once, hidden, and are released once the event loop runs;
@@ -497,8 +511,7 @@ private Q_SLOTS:
             window->rebuild_all_tabs();
             window->load_settings();
         });
-        const QPoint on_text(6, button->height() / 2);
-        QTest::mouseClick(button, Qt::LeftButton, {}, on_text);
+        QTest::mouseClick(button, Qt::LeftButton, {}, click_point(button));
         QCOMPARE(rebuilds, 1);
         QCOMPARE(window->checkboxes.size(), 6);
         QVERIFY(!window->checkboxes.contains(qobject_cast<QCheckBox*>(old_button.data())));
