@@ -17,6 +17,7 @@ class QApplication;
 class QCheckBox;
 class QCloseEvent;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QLocalServer;
@@ -117,6 +118,7 @@ public:
     // --- Tabs and search (tabs/) -------------------------------------------------------
     void rebuild_all_tabs();
     QWidget* create_apps_tab(const JsonRef& categories);
+    QGroupBox* create_category_box(const QString& title, const JsonRef& entries, QWidget* parent);
     QWidget* create_system_tools_tab();
     QWidget* create_links_tab();
     QWidget* create_own_apps_tab();

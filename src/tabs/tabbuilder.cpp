@@ -1,4 +1,159 @@
 #include "mainwindow/appinstaller.h"
 
-void AppInstaller::rebuild_all_tabs() {}
-QWidget* AppInstaller::create_apps_tab(const JsonRef&) { return nullptr; }
+#include "app/translator.h"
+#include "tabs/scrollpage.h"
+#include "widgets/appcategorydroplist.h"
+#include "widgets/appentrywidget.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Takes a page off the screen for good. The rebuild may run inside a handler of one of the
+// page's own widgets (a drop, a button, a menu), so the page is released only once control is
+// back in the event loop; until then it stays hidden where it is, outside `tabs`, and whatever
+// looks for lists or check boxes walks the pages of `tabs`. (Moving a whole page out of the
+// window instead would restyle every one of its widgets first, which costs as much as building
+// them.)
+void retire_page(QWidget* page)
+{
+    page->hide();
+    page->deleteLater();
+}
+
+int catalogue_entry_count(const JsonRef& config)
+{
+    const JsonRef categories = config ? config->object_member("AppCategories") : nullptr;
+    if (!categories)
+        return 0;
+    int count = 0;
+    for (const JsonValue::Member& category : categories->members()) {
+        if (category.value->is_array())
+            count += static_cast<int>(category.value->items().size());
+    }
+    return count;
+}
+
+// Rebuilds the id map from the registered check boxes: the row built last holds a shared id.
+QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
+{
+    QHash<QString, QCheckBox*> map;
+    for (QCheckBox* checkbox : checkboxes) {
+        const JsonRef entry = checkbox->property("action").value<JsonRef>();
+        const QString command = entry ? entry->text_or("command") : QString();
+        if (!command.isEmpty())
+            map.insert(command, checkbox);
+    }
+    return map;
+}
+
+} // namespace
+
+void AppInstaller::rebuild_all_tabs()
+{
+    if (!tabs)
+        return; // a window whose widget tree is not built yet has no tabs to fill
+    setUpdatesEnabled(false);
+    const auto restore_updates = qScopeGuard([this] {
+        if (isVisible()) // during construction the start-up switches them on after showing
+            setUpdatesEnabled(true);
+    });
+
+    reset_undo_state();
+    checkboxes.clear();
+    checkbox_map = QHash<QString, QCheckBox*>();
+    total_app_count = catalogue_entry_count(config);
+
+    const int previous_index = tabs->currentIndex();
+    // The current page goes last: taking away the current page shows the next one, and showing
+    // a page lays out all of its rows, only for it to be taken away as well.
+    for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+        if (tab == previous_index)
+            continue;
+        QWidget* page = tabs->widget(tab);
+        tabs->removeTab(tab);
+        retire_page(page);
+    }
+    while (tabs->count() > 0) {
+        QWidget* page = tabs->widget(0);
+        tabs->removeTab(0);
+        retire_page(page);
+    }
+
+    const JsonRef tab_structure = config ? config->array_member("TabStructure") : nullptr;
+    if (!tab_structure || tab_structure->items().empty()) {
+        auto* error_page = new QLabel(tr_text(QStringLiteral("tab_error_text")), tabs);
+        tabs->addTab(error_page, tr_text(QStringLiteral("config_file_not_found_title")));
+    } else {
+        for (const JsonRef& tab_info : tab_structure->items()) {
+            QWidget* page = create_apps_tab(tab_info->array_member("categories")); // missing: no box
+            const QString title = tab_info->contains("tab_name") ? tab_info->text_or("tab_name")
+                                                                 : tr_text(QStringLiteral("tab_unnamed"));
+            tabs->addTab(page, title);
+        }
+    }
+    tabs->addTab(create_system_tools_tab(), tr_text(QStringLiteral("tab_system_tools")));
+    tabs->addTab(create_links_tab(), tr_text(QStringLiteral("tab_web_links")));
+    tabs->addTab(create_own_apps_tab(), QStringLiteral("\U0001F31F Unsere Programme"));
+
+    tabs->setCurrentIndex(std::max(0, previous_index)); // out of range: the first tab stays
+    update_selection_count();
+}
+
+QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
+{
+    const qsizetype registered_before = checkboxes.size();
+    try {
+        return build_scroll_page(tabs, [&](const ScrollPage& scroll_page) {
+            const JsonRef app_categories = config ? config->object_member("AppCategories") : nullptr;
+            if (!categories || !categories->is_array())
+                return;
+            for (const JsonRef& title : categories->items()) {
+                const JsonRef entries =
+                    app_categories && title->is_string() ? app_categories->get(title->as_utf8()) : nullptr;
+                if (!entries)
+                    continue; // a title the catalogue lacks gets no box
+                QGroupBox* box = create_category_box(title->as_qstring(), entries, scroll_page.content);
+                scroll_page.layout->addWidget(box);
+            }
+        });
+    } catch (...) {
+        // The half-built page is gone; its check boxes leave the registry with it.
+        checkboxes.resize(registered_before);
+        checkbox_map = map_by_command(checkboxes);
+        throw;
+    }
+}
+
+QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef& entries, QWidget* parent)
+{
+    auto* group_box = new QGroupBox(title, parent);
+    auto* box_layout = new QVBoxLayout(group_box); // owned by the box even if a row fails
+    box_layout->setSpacing(0);
+    box_layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* list = new AppCategoryDropList(this, title, group_box);
+    if (entries->is_array()) {
+        int position = 0;
+        for (const JsonRef& entry : entries->items()) {
+            auto* row = new AppEntryWidget(entry, image_cache_manager, list, title, position++, true);
+            // Connected after the row set its initial state, so building never counts.
+            connect(row->checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
+            list->add_entry(row);
+            checkboxes.append(row->checkbox);
+            const QString command = entry->text_or("command");
+            if (!command.isEmpty())
+                checkbox_map.insert(command, row->checkbox);
+        }
+    }
+    box_layout->addWidget(list);
+    return group_box;
+}

@@ -1,16 +1,257 @@
 #include "widgets/appcategorydroplist.h"
 
-AppCategoryDropList::AppCategoryDropList(AppInstaller* w, const QString& t, QWidget* parent) : QWidget(parent), main_window(w), category_title(t) {}
-void AppCategoryDropList::add_entry(AppEntryWidget* e) { entry_widgets.append(e); }
-bool AppCategoryDropList::reorder_entry(int, int) { return false; }
-void AppCategoryDropList::begin_internal_drag(AppEntryWidget*) {}
-void AppCategoryDropList::update_internal_drag(const QPoint&) {}
-void AppCategoryDropList::finish_internal_drag(const QPoint&) {}
-JsonRef AppCategoryDropList::_drag_payload(const QMimeData*) { return nullptr; }
-int AppCategoryDropList::_index_for_y(int) const { return 0; }
-void AppCategoryDropList::_show_drop_marker(int) {}
-void AppCategoryDropList::_hide_drop_marker() {}
-void AppCategoryDropList::dragEnterEvent(QDragEnterEvent*) {}
-void AppCategoryDropList::dragMoveEvent(QDragMoveEvent*) {}
-void AppCategoryDropList::dragLeaveEvent(QDragLeaveEvent*) {}
-void AppCategoryDropList::dropEvent(QDropEvent*) {}
+#include "catalogue/jsonreader.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/appentrywidget.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int saturated_int(double value)
+{
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The payload's `index` as a whole number: -1 when absent, nullopt when it cannot be read
+// as one. Numbers beyond the range of int saturate, which is out of range for any list.
+std::optional<int> payload_index(const JsonRef& payload)
+{
+    const JsonRef value = payload->get("index");
+    if (!value)
+        return -1;
+    switch (value->type()) {
+    case JsonValue::Type::Bool:
+        return value->as_bool() ? 1 : 0;
+    case JsonValue::Type::Number:
+        if (value->number_is_integer())
+            return saturated_int(static_cast<double>(value->as_integer()));
+        return saturated_int(std::trunc(value->as_double()));
+    case JsonValue::Type::String: {
+        static const QRegularExpression whole_number(QStringLiteral("^[+-]?[0-9]+$"));
+        const QString text = value->as_qstring().trimmed();
+        if (!whole_number.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qlonglong number = text.toLongLong(&ok);
+        if (!ok) // more digits than fit: far out of range either way
+            return text.startsWith(u'-') ? INT_MIN : INT_MAX;
+        return saturated_int(static_cast<double>(number));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+AppCategoryDropList::AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent)
+    : QWidget(parent)
+    , main_window(main_window)
+    , category_title(category_title)
+{
+    list_layout = new QVBoxLayout(this);
+    list_layout->setSpacing(0);
+    list_layout->setContentsMargins(8, 12, 8, 8);
+
+    drop_marker = new QFrame(this);
+    drop_marker->setFixedHeight(3);
+    drop_marker->setStyleSheet(QStringLiteral("background-color:#ff1e1e;border:0;"));
+    drop_marker->hide();
+
+    setAcceptDrops(true);
+}
+
+void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
+{
+    entry_widgets.append(entry_widget);
+    list_layout->addWidget(entry_widget);
+}
+
+bool AppCategoryDropList::reorder_entry(int source_index, int target_index)
+{
+    const int count = static_cast<int>(entry_widgets.size());
+    if (source_index < 0 || source_index >= count)
+        return false;
+    target_index = std::clamp(target_index, 0, count);
+    if (target_index == source_index || target_index == source_index + 1)
+        return false;
+
+    AppEntryWidget* row = entry_widgets.takeAt(source_index);
+    if (target_index > source_index)
+        --target_index;
+    entry_widgets.insert(target_index, row);
+
+    list_layout->removeWidget(row);
+    list_layout->insertWidget(target_index, row);
+
+    for (int position = 0; position < entry_widgets.size(); ++position) {
+        entry_widgets[position]->index = position;
+        entry_widgets[position]->category = category_title;
+    }
+    return true;
+}
+
+void AppCategoryDropList::begin_internal_drag(AppEntryWidget* entry_widget)
+{
+    if (!entry_widgets.contains(entry_widget))
+        return;
+    internal_drag_widget = entry_widget;
+    drop_index = entry_widget->index;
+    _show_drop_marker(entry_widget->index);
+}
+
+void AppCategoryDropList::update_internal_drag(const QPoint& global_pos)
+{
+    if (!internal_drag_widget)
+        return;
+    drop_index = _index_for_y(mapFromGlobal(global_pos).y());
+    _show_drop_marker(*drop_index);
+}
+
+void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
+{
+    if (!internal_drag_widget) {
+        _hide_drop_marker();
+        return;
+    }
+    // Taken while the marker still stands, from the same geometry the user saw.
+    const int target = _index_for_y(mapFromGlobal(global_pos).y());
+    const int source = internal_drag_widget->index;
+    internal_drag_widget = nullptr;
+    _hide_drop_marker();
+    if (!_on_main_window())
+        return;
+    // May rebuild every tab, this list's included: nothing of this list is used afterwards.
+    main_window->reorder_app_in_category(category_title, source, target);
+}
+
+JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
+{
+    const QString type = QString::fromLatin1(TARNIVO_DRAG_MIME_TYPE);
+    if (!mime_data || !mime_data->hasFormat(type))
+        return nullptr;
+    JsonRef payload;
+    try {
+        payload = parse_json(mime_data->data(type)); // strict UTF-8, no byte-order mark
+    } catch (const JsonError&) {
+        return nullptr;
+    }
+    // An empty object carries nothing to move and counts as no payload.
+    if (!payload->is_object() || payload->members().empty())
+        return nullptr;
+    return payload;
+}
+
+int AppCategoryDropList::_index_for_y(int y) const
+{
+    for (int position = 0; position < entry_widgets.size(); ++position) {
+        const QWidget* row = entry_widgets.at(position);
+        const double middle = row->y() + row->height() / 2.0;
+        if (middle > y)
+            return position;
+    }
+    return static_cast<int>(entry_widgets.size());
+}
+
+void AppCategoryDropList::_show_drop_marker(int index)
+{
+    if (drop_marker->parentWidget() != this)
+        drop_marker->setParent(this);
+    if (list_layout->indexOf(drop_marker) >= 0)
+        list_layout->removeWidget(drop_marker);
+    const int count = list_layout->count();
+    list_layout->insertWidget(std::max(0, std::min(index, count)), drop_marker);
+    drop_marker->show();
+}
+
+void AppCategoryDropList::_hide_drop_marker()
+{
+    drop_index.reset();
+    if (list_layout->indexOf(drop_marker) >= 0)
+        list_layout->removeWidget(drop_marker);
+    drop_marker->hide();
+}
+
+namespace {
+
+bool payload_matches(const JsonRef& payload, const QString& category_title)
+{
+    return payload && payload->string_member("category") == category_title;
+}
+
+} // namespace
+
+void AppCategoryDropList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (_drag_payload(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void AppCategoryDropList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!payload_matches(_drag_payload(event->mimeData()), category_title)) {
+        _hide_drop_marker();
+        event->ignore();
+        return;
+    }
+    drop_index = _index_for_y(event->position().toPoint().y());
+    _show_drop_marker(*drop_index);
+    event->acceptProposedAction();
+}
+
+void AppCategoryDropList::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    _hide_drop_marker();
+    QWidget::dragLeaveEvent(event);
+}
+
+void AppCategoryDropList::dropEvent(QDropEvent* event)
+{
+    const JsonRef payload = _drag_payload(event->mimeData());
+    const std::optional<int> target = drop_index; // the gap of the last accepted move
+    _hide_drop_marker();
+    if (!target || !payload_matches(payload, category_title)) {
+        event->ignore();
+        return;
+    }
+    const std::optional<int> source = payload_index(payload);
+    if (!source || !_on_main_window()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // May rebuild every tab, this list's included: nothing of this list is used afterwards.
+    main_window->reorder_app_in_category(category_title, *source, *target);
+}
+
+bool AppCategoryDropList::_on_main_window() const
+{
+    // A list whose page a rebuild has taken off the tabs is released only once the event loop
+    // runs; a drag that ends on it meanwhile would address entries by positions of an old build.
+    if (!main_window || !main_window->tabs)
+        return false;
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (main_window->tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
+            return true;
+    }
+    return false;
+}

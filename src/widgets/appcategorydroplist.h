@@ -47,6 +47,8 @@ public:
     int _index_for_y(int y) const;
     void _show_drop_marker(int index);
     void _hide_drop_marker();
+    // Whether the list stands on a page of the main window's tabs, so its positions are current.
+    bool _on_main_window() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

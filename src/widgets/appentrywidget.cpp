@@ -1,19 +1,227 @@
 #include "widgets/appentrywidget.h"
-#include <QCheckBox>
 
-AppEntryWidget::AppEntryWidget(const JsonRef& a, ImageCacheManager* m, QWidget* parent, const std::optional<QString>& c, int i, bool r)
-    : QWidget(parent), action(a), image_cache_manager(m), category(c), index(i), reorder_enabled(r) {}
-void AppEntryWidget::on_icon_ready(const QString&, const QString&) {}
-void AppEntryWidget::_load_row_icon() {}
-void AppEntryWidget::set_row_icon(const QString&) {}
-QString AppEntryWidget::_initials(const QString&) { return QStringLiteral("?"); }
-QString AppEntryWidget::_elided_name(const QString& t) const { return t; }
-void AppEntryWidget::_sync_selection_badge(bool) {}
-void AppEntryWidget::checkbox_toggle_from_badge() {}
-void AppEntryWidget::open_homepage() {}
-void AppEntryWidget::_notify_details_panel(const QString&) {}
-void AppEntryWidget::_set_hovered(bool) {}
-void AppEntryWidget::_refresh_style(QWidget*) {}
-void AppEntryWidget::enterEvent(QEnterEvent* e) { QWidget::enterEvent(e); }
-void AppEntryWidget::leaveEvent(QEvent* e) { QWidget::leaveEvent(e); }
-AppEntryWidget* row_of(QCheckBox* checkbox) { return checkbox ? qobject_cast<AppEntryWidget*>(checkbox->parentWidget()) : nullptr; }
+#include "app/paths.h"
+#include "app/weblink.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/draghandle.h"
+#include "widgets/imagecachemanager.h"
+#include "widgets/initials.h"
+#include "widgets/selectionbadge.h"
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+const QString HOVER_TRUE = QStringLiteral("true");
+const QString HOVER_FALSE = QStringLiteral("false");
+
+QString bool_text(bool value)
+{
+    return value ? HOVER_TRUE : HOVER_FALSE;
+}
+
+} // namespace
+
+AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent,
+                               const std::optional<QString>& category, int index, bool reorder_enabled)
+    : QWidget(parent)
+    , action(action)
+    , image_cache_manager(image_cache_manager)
+    , category(category)
+    , index(index)
+    , reorder_enabled(reorder_enabled)
+{
+    // Read first: an entry without a name cannot be shown, and the caller learns of it
+    // before anything is built.
+    const QString name = action->required_text("text");
+
+    setObjectName(QStringLiteral("AppEntryWidget"));
+    setProperty("hovered", false);
+    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_StyledBackground); // lets the style sheets paint the row's frame
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(9, 7, 9, 7);
+    grid->setHorizontalSpacing(10);
+    grid->setColumnMinimumWidth(2, APP_NAME_COLUMN_WIDTH);
+    grid->setColumnStretch(4, 1);
+    setMinimumHeight(54);
+
+    drag_handle = new DragHandle(this);
+    drag_handle->setVisible(reorder_enabled); // hidden, its column takes no room
+
+    selection_badge = new SelectionBadge(this);
+    selection_badge->setObjectName(QStringLiteral("SelectionBadge"));
+    selection_badge->setFixedSize(24, 24);
+    selection_badge->setAlignment(Qt::AlignCenter);
+
+    bulk_selectable = action->text_or("type", QStringLiteral("install")) == QLatin1String("install");
+    selection_badge->setCursor(bulk_selectable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    selection_badge->setEnabled(bulk_selectable);
+    connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
+
+    checkbox = new QCheckBox(_elided_name(name), this);
+    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
+    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
+    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    checkbox->setCheckable(bulk_selectable);
+    // Set before any connection, so the initial state reaches no slot.
+    checkbox->setChecked(bulk_selectable && action->flag_or("default", false));
+    checkbox->setProperty("action", QVariant::fromValue(action));
+    connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
+
+    row_icon = new QLabel(_initials(name), this);
+    row_icon->setObjectName(QStringLiteral("AppRowIcon"));
+    row_icon->setFixedSize(36, 36);
+    row_icon->setAlignment(Qt::AlignCenter);
+
+    description_label = new QLabel(action->text_or("info"), this);
+    description_label->setObjectName(QStringLiteral("AppRowDescription"));
+    description_label->setWordWrap(true);
+    description_label->setMinimumHeight(34);
+    description_label->setMaximumHeight(38);
+
+    const QString url = action->text_or("url");
+    homepage_button = new QToolButton(this);
+    homepage_button->setObjectName(QStringLiteral("AppHomepageButton"));
+    homepage_button->setText(QStringLiteral("\u2197"));
+    homepage_button->setFixedSize(30, 30);
+    homepage_button->setCursor(Qt::PointingHandCursor);
+    homepage_button->setEnabled(!url.isEmpty());
+    homepage_button->setToolTip(url.isEmpty() ? QStringLiteral("Keine Homepage hinterlegt") : url);
+    connect(homepage_button, &QToolButton::clicked, this, &AppEntryWidget::open_homepage);
+
+    grid->addWidget(drag_handle, 0, 0);
+    grid->addWidget(selection_badge, 0, 1);
+    grid->addWidget(checkbox, 0, 2);
+    grid->addWidget(row_icon, 0, 3);
+    grid->addWidget(description_label, 0, 4);
+    grid->addWidget(homepage_button, 0, 5);
+
+    // Before the first request, so that a download it starts reaches this row.
+    if (image_cache_manager)
+        connect(image_cache_manager, &ImageCacheManager::icon_ready, this, &AppEntryWidget::on_icon_ready);
+    _sync_selection_badge(checkbox->isChecked());
+    _load_row_icon();
+}
+
+void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_path)
+{
+    const QString command = action->text_or("command");
+    if (command.isEmpty() || command != app_id)
+        return;
+    set_row_icon(image_path);
+    if (underMouse())
+        _notify_details_panel(image_path);
+}
+
+void AppEntryWidget::_load_row_icon()
+{
+    if (!image_cache_manager || action->text_or("command").isEmpty())
+        return;
+    const QString path = image_cache_manager->get_icon(action);
+    if (!path.isEmpty())
+        set_row_icon(path);
+}
+
+void AppEntryWidget::set_row_icon(const QString& image_path)
+{
+    const QPixmap pixmap(image_path);
+    if (pixmap.isNull())
+        return; // the initials or the earlier picture stay
+    row_icon->setText(QString());
+    row_icon->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString AppEntryWidget::_initials(const QString& text)
+{
+    return name_initials(text);
+}
+
+QString AppEntryWidget::_elided_name(const QString& text) const
+{
+    return fontMetrics().elidedText(text, Qt::ElideRight, APP_NAME_COLUMN_WIDTH - 8);
+}
+
+void AppEntryWidget::_sync_selection_badge(bool checked)
+{
+    selection_badge->setText(checked ? QStringLiteral("\u2713") : QString());
+    selection_badge->setProperty("selected", bool_text(checked));
+    selection_badge->setToolTip(QString());
+    _refresh_style(selection_badge);
+}
+
+void AppEntryWidget::checkbox_toggle_from_badge()
+{
+    if (bulk_selectable)
+        checkbox->toggle();
+}
+
+void AppEntryWidget::open_homepage()
+{
+    const QString url = action->text_or("url");
+    if (!url.isEmpty())
+        open_web_address(window(), url);
+}
+
+void AppEntryWidget::_notify_details_panel(const QString& image_path)
+{
+    if (auto* main_window = qobject_cast<AppInstaller*>(window()))
+        main_window->show_app_details(action, image_path);
+}
+
+void AppEntryWidget::_set_hovered(bool hovered)
+{
+    const QString value = bool_text(hovered);
+    setProperty("hovered", value);
+    _refresh_style(this);
+    for (QWidget* child : {static_cast<QWidget*>(drag_handle), static_cast<QWidget*>(selection_badge),
+                           static_cast<QWidget*>(checkbox), static_cast<QWidget*>(row_icon),
+                           static_cast<QWidget*>(description_label), static_cast<QWidget*>(homepage_button)}) {
+        child->setProperty("rowHovered", value);
+        _refresh_style(child);
+    }
+}
+
+void AppEntryWidget::_refresh_style(QWidget* widget)
+{
+    // A widget that was never polished picks the property up when it first is; polishing it
+    // here as well would only be undone then (and costs a style-sheet match per row built).
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
+    if (QStyle* style = widget->style()) {
+        style->unpolish(widget);
+        style->polish(widget);
+    }
+}
+
+void AppEntryWidget::enterEvent(QEnterEvent* event)
+{
+    _set_hovered(true);
+    _notify_details_panel();
+    if (image_cache_manager && !action->text_or("command").isEmpty()) {
+        const QString path = image_cache_manager->get_icon(action);
+        if (!path.isEmpty()) {
+            set_row_icon(path);
+            _notify_details_panel(path);
+        }
+    }
+    QWidget::enterEvent(event);
+}
+
+void AppEntryWidget::leaveEvent(QEvent* event)
+{
+    _set_hovered(false); // the details panel keeps the last entry
+    QWidget::leaveEvent(event);
+}
+
+AppEntryWidget* row_of(QCheckBox* checkbox)
+{
+    return checkbox ? qobject_cast<AppEntryWidget*>(checkbox->parentWidget()) : nullptr;
+}

@@ -1,0 +1,260 @@
+// Times rebuild_all_tabs on synthetic catalogues against the floor: building the same number
+// of bare widget trees of the same shape (pages, boxes, lists, rows of six children) without
+// any of the program's logic. Runs offscreen; prints one line per catalogue size.
+
+#include "app/paths.h"
+#include "app/translator.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/imagecachemanager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int ENTRIES_PER_CATEGORY = 25;
+constexpr int APP_TABS = 4;
+
+JsonRef text_value(const QString& text)
+{
+    return JsonValue::make_string(text);
+}
+
+JsonRef synthetic_catalogue(int entries)
+{
+    const int category_count = (entries + ENTRIES_PER_CATEGORY - 1) / ENTRIES_PER_CATEGORY;
+    JsonRef categories = JsonValue::make_object();
+    std::vector<JsonRef> tab_categories(APP_TABS);
+    for (JsonRef& list : tab_categories)
+        list = JsonValue::make_array();
+    int made = 0;
+    for (int category = 0; category < category_count; ++category) {
+        const QString title = QStringLiteral("Kategorie %1").arg(category);
+        JsonRef list = JsonValue::make_array();
+        for (int i = 0; i < ENTRIES_PER_CATEGORY && made < entries; ++i, ++made) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", text_value(QStringLiteral("Application Number %1 with a longish name").arg(made)));
+            entry->set("command", text_value(QStringLiteral("Vendor%1.Application%1").arg(made)));
+            entry->set("info",
+                       text_value(QStringLiteral("A short description of application %1 that wraps.").arg(made)));
+            entry->set("url", text_value(QStringLiteral("https://example.org/app/%1").arg(made)));
+            list->items().push_back(entry);
+        }
+        categories->set(title.toStdString(), list);
+        tab_categories[category % APP_TABS]->items().push_back(text_value(title));
+    }
+    JsonRef structure = JsonValue::make_array();
+    for (int tab = 0; tab < APP_TABS; ++tab) {
+        JsonRef info = JsonValue::make_object();
+        info->set("tab_name", text_value(QStringLiteral("Tab %1").arg(tab)));
+        info->set("categories", tab_categories[tab]);
+        structure->items().push_back(info);
+    }
+    JsonRef catalogue = JsonValue::make_object();
+    catalogue->set("TabStructure", structure);
+    catalogue->set("AppCategories", categories);
+    catalogue->set("SystemActions", JsonValue::make_array());
+    catalogue->set("WebLinks", JsonValue::make_object());
+    return catalogue;
+}
+
+// The floor: the same widget shape, with texts, and nothing else.
+void build_bare_tabs(QTabWidget* tabs, const JsonRef& catalogue)
+{
+    const JsonRef categories = catalogue->object_member("AppCategories");
+    // Built where the tab widget keeps its pages, so that adding them moves nothing.
+    QWidget* holder = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const JsonRef& tab_info : catalogue->array_member("TabStructure")->items()) {
+        auto* page = new QScrollArea(holder);
+        page->setWidgetResizable(true);
+        auto* content = new QWidget(page);
+        auto* content_layout = new QVBoxLayout(content);
+        page->setWidget(content); // before filling: the cheaper order
+        for (const JsonRef& title : tab_info->array_member("categories")->items()) {
+            auto* box = new QGroupBox(title->as_qstring(), content);
+            auto* box_layout = new QVBoxLayout;
+            auto* list = new QWidget(box);
+            auto* list_layout = new QVBoxLayout(list);
+            for (const JsonRef& entry : categories->array_member(title->as_utf8())->items()) {
+                auto* row = new QWidget(list);
+                auto* grid = new QGridLayout(row);
+                const QString name = entry->text_or("text");
+                grid->addWidget(new QLabel(QStringLiteral("\u22EE"), row), 0, 0);
+                grid->addWidget(new QLabel(row), 0, 1);
+                grid->addWidget(new QCheckBox(name, row), 0, 2);
+                grid->addWidget(new QLabel(name.left(2), row), 0, 3);
+                auto* description = new QLabel(entry->text_or("info"), row);
+                description->setWordWrap(true);
+                grid->addWidget(description, 0, 4);
+                grid->addWidget(new QToolButton(row), 0, 5);
+                list_layout->addWidget(row);
+            }
+            box_layout->addWidget(list);
+            box->setLayout(box_layout);
+            content_layout->addWidget(box);
+        }
+        content_layout->addStretch();
+        tabs->addTab(page, tab_info->text_or("tab_name"));
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double fastest(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double elapsed_ms(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1.0e6;
+}
+
+void release_deferred()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void remove_all_tabs(QTabWidget* tabs)
+{
+    while (tabs->count() > 0) {
+        QWidget* page = tabs->widget(tabs->count() - 1);
+        tabs->removeTab(tabs->count() - 1);
+        delete page;
+    }
+}
+
+// Times rebuilds of a catalogue of `entries` entries against the floor and prints one line.
+void measure(AppInstaller& window, QTabWidget* floor_tabs, int entries)
+{
+    const JsonRef catalogue = synthetic_catalogue(entries);
+    const int runs = entries >= 5000 ? 5 : (entries >= 1000 ? 9 : 21);
+    std::vector<double> rebuild_times;
+    std::vector<double> floor_times;
+    std::vector<double> release_times;
+    window.config = catalogue;
+    window.rebuild_all_tabs(); // the pages that each timed rebuild replaces, as in use
+    QCoreApplication::processEvents();
+    release_deferred();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        window.rebuild_all_tabs();
+        rebuild_times.push_back(elapsed_ms(timer));
+        // The replaced pages go once the event loop runs; timed on their own.
+        timer.restart();
+        release_deferred();
+        release_times.push_back(elapsed_ms(timer));
+        QCoreApplication::processEvents();
+
+        window.setUpdatesEnabled(false);
+        timer.restart();
+        build_bare_tabs(floor_tabs, catalogue);
+        floor_times.push_back(elapsed_ms(timer));
+        window.setUpdatesEnabled(true);
+        QCoreApplication::processEvents();
+        remove_all_tabs(floor_tabs);
+        QCoreApplication::processEvents();
+    }
+    const double rebuild = median(rebuild_times);
+    const double floor = median(floor_times);
+    std::printf("%8d %13.1f %11.1f %7.2f %9.2f %11.4f %13.1f\n", entries, rebuild, floor, rebuild / floor,
+                fastest(rebuild_times) / fastest(floor_times), rebuild / entries, median(release_times));
+    std::fflush(stdout);
+}
+
+void print_heading(const char* scenario)
+{
+    // Medians of several runs; in brackets the ratio of the fastest runs, steadier on a busy
+    // machine.
+    std::printf("\n%s\n%8s %13s %11s %7s %9s %11s %13s\n", scenario, "entries", "rebuild [ms]", "floor [ms]",
+                "ratio", "(fastest)", "ms per row", "release [ms]");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("program"));
+    QDir(root.path()).mkpath(QStringLiteral("appdata"));
+    QDir(root.path()).mkpath(QStringLiteral("tmp"));
+    qputenv("APPDATA", QDir(root.path()).filePath(QStringLiteral("appdata")).toUtf8());
+    qputenv("TMPDIR", QDir(root.path()).filePath(QStringLiteral("tmp")).toUtf8());
+
+    QApplication app(argc, argv);
+    init_program_paths(QDir(root.path()).filePath(QStringLiteral("program")));
+    QFile catalogue_file(PROD_APP_CONFIG_FILE);
+    if (!catalogue_file.open(QIODevice::WriteOnly) || catalogue_file.write("{}") != 2)
+        return 1;
+    catalogue_file.close();
+    translator = new Translator(QStringLiteral("en"));
+
+    // Icon downloads go to a local server that takes connections and never answers: they stay
+    // in progress for the whole run, as on a slow network, and nothing leaves the machine.
+    QTcpServer silent_server;
+    if (!silent_server.listen(QHostAddress::LocalHost))
+        return 1;
+    IconSources silent;
+    silent.raw_base = QStringLiteral("http://127.0.0.1:%1/raw/").arg(silent_server.serverPort());
+    silent.listing_base = QStringLiteral("http://127.0.0.1:%1/list/").arg(silent_server.serverPort());
+    silent.manifest_timeout_ms = 600000;
+    silent.image_timeout_ms = 600000;
+
+    AppInstaller window(&app);
+    if (!window.tabs) { // a window whose widget tree is not built yet
+        window.tabs = new QTabWidget(window.central_widget);
+        window.main_layout->addWidget(window.tabs);
+    }
+    delete window.image_cache_manager; // idle: the window starts with an empty catalogue
+    window.image_cache_manager = new ImageCacheManager(silent);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); // the silent server is local
+
+    auto* floor_tabs = new QTabWidget(window.central_widget);
+    window.main_layout->addWidget(floor_tabs);
+    window.resize(1200, 900);
+    window.show();
+    window.setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+
+    print_heading("No icon at hand (every row's download in progress):");
+    for (const int entries : {100, 1000, 5000})
+        measure(window, floor_tabs, entries);
+
+    print_heading("Icons in the cache (every row loads its picture file):");
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkCyan);
+    for (int i = 0; i < 5000; ++i)
+        icon.save(join_path(CACHE_DIR, QStringLiteral("Vendor%1.Application%1.png").arg(i)));
+    for (const int entries : {100, 1000, 5000})
+        measure(window, floor_tabs, entries);
+
+    delete window.image_cache_manager; // tells the waiting downloads to give up
+    window.image_cache_manager = nullptr;
+    return 0;
+}

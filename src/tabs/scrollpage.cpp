@@ -1,0 +1,44 @@
+#include "tabs/scrollpage.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The widget that holds the tab widget's pages. A page built there is already where addTab
+// puts it; a page built elsewhere is moved on adding, and moving a filled page restyles each
+// of its widgets once more.
+QWidget* page_holder(QTabWidget* tabs)
+{
+    auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? stack : static_cast<QWidget*>(tabs);
+}
+
+} // namespace
+
+ScrollPage ScrollPage::create(QTabWidget* tabs)
+{
+    ScrollPage scroll_page;
+    scroll_page.page = new QScrollArea(page_holder(tabs));
+    scroll_page.page->setWidgetResizable(true);
+    scroll_page.content = new QWidget(scroll_page.page);
+    scroll_page.layout = new QVBoxLayout(scroll_page.content);
+    // In place before it is filled: a resizable scroll area sizes a widget it receives at once,
+    // which for a full page means laying out every row; an empty one costs nothing, and the
+    // filled page is laid out once, when it is first shown.
+    scroll_page.page->setWidget(scroll_page.content);
+    return scroll_page;
+}
+
+QScrollArea* ScrollPage::finish() const
+{
+    layout->addStretch();
+    return page;
+}
+
+void ScrollPage::discard() const
+{
+    delete page;
+}

@@ -1,0 +1,401 @@
+#include "support/catalogwindow.h"
+
+#include "catalogue/jsonreader.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/appcategorydroplist.h"
+#include "widgets/appentrywidget.h"
+#include "widgets/draghandle.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QByteArray five_rows = R"({
+    "TabStructure": [{"tab_name": "Apps", "categories": ["Cat"]}],
+    "AppCategories": {
+        "Cat": [
+            {"text": "A", "command": "A.A"},
+            {"text": "B", "command": "B.B"},
+            {"text": "C", "command": "C.C"},
+            {"text": "D", "command": "D.D"},
+            {"text": "E", "command": "E.E"}
+        ]
+    }
+})";
+
+// "Cat" on both tabs, and a second category between.
+const QByteArray shared_category = R"({
+    "TabStructure": [{"tab_name": "One", "categories": ["Cat"]},
+                     {"tab_name": "Two", "categories": ["Other", "Cat"]}],
+    "AppCategories": {
+        "Cat": [{"text": "A"}, {"text": "B"}, {"text": "C"}, {"text": "D"}, {"text": "E"}],
+        "Other": [{"text": "X"}]
+    }
+})";
+
+constexpr int FAR_ABOVE = -1;
+constexpr int FAR_BELOW = 99;
+
+// A point in the list's coordinates that lies in the given gap: just below the top of the row
+// that the gap stands above, so that it is past the middle of the row before it.
+int y_for_gap(const AppCategoryDropList* list, int gap)
+{
+    if (gap == FAR_ABOVE)
+        return -400;
+    if (gap == FAR_BELOW || gap >= list->entry_widgets.size())
+        return list->height() + 400;
+    return list->entry_widgets.at(gap)->y() + 4;
+}
+
+void check_invariant(const AppCategoryDropList* list)
+{
+    for (int position = 0; position < list->entry_widgets.size(); ++position) {
+        QCOMPARE(list->entry_widgets.at(position)->index, position);
+        QCOMPARE(list->entry_widgets.at(position)->category, std::optional<QString>(list->category_title));
+    }
+}
+
+std::unique_ptr<QMimeData> payload_data(const QByteArray& bytes)
+{
+    auto mime = std::make_unique<QMimeData>();
+    if (bytes.isNull())
+        mime->setText(QStringLiteral("A"));
+    else
+        mime->setData(QString::fromLatin1(TARNIVO_DRAG_MIME_TYPE), bytes);
+    return mime;
+}
+
+} // namespace
+
+class DropListTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CatalogWindow> fixture;
+    AppCategoryDropList* list = nullptr;
+
+    // Presses the grip of the row at `source`, moves the pointer to `y` in the list and lets go.
+    void drag(int source, int y)
+    {
+        DragHandle* handle = list->entry_widgets.at(source)->drag_handle;
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        const QPoint target = handle->mapFrom(list, QPoint(list->width() / 2, y));
+        QTest::mouseMove(handle, target);
+        QVERIFY(list->drop_marker->isVisible());
+        QCoreApplication::processEvents(); // the rows below the marker move down by its height
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, target);
+    }
+
+    void expect_at_rest()
+    {
+        QVERIFY(list->drop_marker->isHidden());
+        QCOMPARE(list->list_layout->indexOf(list->drop_marker), -1);
+        QVERIFY(!list->drop_index);
+        QVERIFY(!list->internal_drag_widget);
+    }
+
+    void expect_untouched(const QByteArray& before, const QDateTime& modified)
+    {
+        QCOMPARE(row_names(list), QStringLiteral("A B C D E"));
+        QCOMPARE(entry_names(fixture->window->config, QStringLiteral("Cat")), QStringLiteral("A B C D E"));
+        QCOMPARE(fixture->catalogue_bytes(), before);
+        QCOMPARE(QFileInfo(fixture->catalogue_path()).lastModified(), modified);
+    }
+
+    void expect_moved(const QString& order)
+    {
+        QCOMPARE(row_names(list), order);
+        QCOMPARE(entry_names(fixture->window->config, QStringLiteral("Cat")), order);
+        const JsonRef saved = parse_json(fixture->catalogue_bytes());
+        QCOMPARE(entry_names(saved, QStringLiteral("Cat")), order);
+    }
+
+    void open(const QByteArray& catalogue)
+    {
+        fixture = std::make_unique<CatalogWindow>(catalogue);
+        list = fixture->list(QStringLiteral("Cat"));
+        QVERIFY(list);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        list = nullptr;
+        fixture.reset();
+    }
+
+    void grip_drag_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QString>("order"); // empty: nothing moves and nothing is written
+        QTest::addRow("first to gap 3") << 0 << 3 << "B C A D E";
+        QTest::addRow("fourth up to gap 1") << 3 << 1 << "A D B C E";
+        QTest::addRow("last far above the list") << 4 << FAR_ABOVE << "E A B C D";
+        QTest::addRow("middle far below the list") << 2 << FAR_BELOW << "A B D E C";
+        QTest::addRow("own gap") << 1 << 1 << "";
+        QTest::addRow("gap just below") << 1 << 2 << "";
+        QTest::addRow("last far below") << 4 << FAR_BELOW << "";
+        QTest::addRow("first far above") << 0 << FAR_ABOVE << "";
+    }
+
+    // Real mouse events on the grip: the marker follows, the release point decides, the
+    // catalogue is saved and only then the one row moves.
+    void grip_drag()
+    {
+        QFETCH(int, source);
+        QFETCH(int, gap);
+        QFETCH(QString, order);
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        QTest::qWait(20); // a rewrite would show in the modification time
+
+        drag(source, y_for_gap(list, gap));
+        expect_at_rest();
+        QVERIFY(!list->entry_widgets.at(0)->drag_handle->_dragging);
+        if (order.isEmpty())
+            expect_untouched(before, modified);
+        else
+            expect_moved(order);
+        check_invariant(list);
+    }
+
+    // The marker stands in the gap under the pointer while the grip is held.
+    void marker_follows_pointer()
+    {
+        open(five_rows);
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        QTest::mouseMove(handle, handle->mapFrom(list, QPoint(10, y_for_gap(list, 3))));
+        QCOMPARE(list->drop_index, std::optional<int>(3));
+        QCOMPARE(list->list_layout->indexOf(list->drop_marker), 3);
+        QCOMPARE(list->internal_drag_widget, list->entry_widgets.at(0));
+        QCoreApplication::processEvents();
+        QCOMPARE(list->drop_marker->height(), 3);
+        QCOMPARE(list->drop_marker->y(), list->entry_widgets.at(2)->geometry().bottom() + 1);
+
+        // Back near the press point the marker stays; the release point still decides.
+        QTest::mouseMove(handle, handle->rect().center() + QPoint(1, 0));
+        QCOMPARE(list->drop_index, std::optional<int>(3));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->rect().center() + QPoint(1, 0));
+        expect_at_rest();
+        QCOMPARE(row_names(list), QStringLiteral("A B C D E"));
+    }
+
+    void move_within_start_distance()
+    {
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const QPoint press = handle->rect().center();
+        const QPoint near = press + QPoint(0, QApplication::startDragDistance() - 1);
+
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        QTest::mouseMove(handle, near);
+        QVERIFY(list->drop_marker->isHidden());
+        QVERIFY(!handle->_dragging);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, near);
+        expect_at_rest();
+        expect_untouched(before, modified);
+
+        // Moving without the left button held is no drag either.
+        QTest::mousePress(handle, Qt::RightButton, {}, press);
+        QTest::mouseMove(handle, handle->mapFrom(list, QPoint(10, y_for_gap(list, 4))));
+        QTest::mouseRelease(handle, Qt::RightButton, {}, press);
+        expect_at_rest();
+        expect_untouched(before, modified);
+    }
+
+    void gap_under_position()
+    {
+        open(five_rows);
+        QCOMPARE(list->_index_for_y(-1000), 0);
+        QCOMPARE(list->_index_for_y(100000), 5);
+        for (int position = 0; position < 5; ++position) {
+            const QWidget* row = list->entry_widgets.at(position);
+            const double middle = row->y() + row->height() / 2.0;
+            const int on_or_below = static_cast<int>(std::ceil(middle));
+            QCOMPARE(list->_index_for_y(on_or_below), position + 1); // on the middle: the gap below
+            QCOMPARE(list->_index_for_y(on_or_below - 1), position);
+        }
+        AppCategoryDropList empty(fixture->window, QStringLiteral("Empty"));
+        QCOMPARE(empty._index_for_y(0), 0);
+    }
+
+    void reorder_entry_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("order");
+        QTest::addRow("down") << 0 << 3 << true << "B C A D E";
+        QTest::addRow("up") << 4 << 0 << true << "E A B C D";
+        QTest::addRow("target clamped") << 2 << 9 << true << "A B D E C";
+        QTest::addRow("negative target") << 3 << -4 << true << "D A B C E";
+        QTest::addRow("own gap") << 1 << 1 << false << "A B C D E";
+        QTest::addRow("gap below") << 1 << 2 << false << "A B C D E";
+        QTest::addRow("source past the end") << 5 << 0 << false << "A B C D E";
+        QTest::addRow("negative source") << -1 << 0 << false << "A B C D E";
+    }
+
+    void reorder_entry()
+    {
+        QFETCH(int, source);
+        QFETCH(int, target);
+        QFETCH(bool, moved);
+        QFETCH(QString, order);
+        open(five_rows);
+        QCOMPARE(list->reorder_entry(source, target), moved);
+        QCOMPARE(row_names(list), order);
+        check_invariant(list);
+        for (int position = 0; position < 5; ++position)
+            QCOMPARE(list->list_layout->itemAt(position)->widget(), list->entry_widgets.at(position));
+    }
+
+    void external_drop_data()
+    {
+        QTest::addColumn<QByteArray>("payload"); // null: the data has another type only
+        QTest::addColumn<bool>("entered");
+        QTest::addColumn<bool>("moved_over");
+        QTest::addColumn<QString>("order"); // empty: nothing moves
+        QTest::addRow("valid")
+            << QByteArray(R"({"category": "Cat", "index": 0, "command": "A.A"})") << true << true << "B C A D E";
+        QTest::addRow("index as text")
+            << QByteArray(R"({"category": "Cat", "index": " 1 "})") << true << true << "A C B D E";
+        QTest::addRow("fractional index")
+            << QByteArray(R"({"category": "Cat", "index": 0.9})") << true << true << "B C A D E";
+        QTest::addRow("index true")
+            << QByteArray(R"({"category": "Cat", "index": true})") << true << true << "A C B D E";
+        QTest::addRow("no index") << QByteArray(R"({"category": "Cat"})") << true << true << "";
+        QTest::addRow("index out of range")
+            << QByteArray(R"({"category": "Cat", "index": 12345678901234})") << true << true << "";
+        QTest::addRow("unreadable index") << QByteArray(R"({"category": "Cat", "index": "one"})") << true << true << "";
+        QTest::addRow("null index") << QByteArray(R"({"category": "Cat", "index": null})") << true << true << "";
+        QTest::addRow("other category") << QByteArray(R"({"category": "Other", "index": 0})") << true << false << "";
+        QTest::addRow("no category") << QByteArray(R"({"index": 0})") << true << false << "";
+        QTest::addRow("empty object") << QByteArray("{}") << false << false << "";
+        QTest::addRow("array") << QByteArray(R"([{"category": "Cat", "index": 0}])") << false << false << "";
+        QTest::addRow("invalid utf-8")
+            << QByteArray("{\"category\": \"Cat\xff\", \"index\": 0}") << false << false << "";
+        QTest::addRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF{\"category\": \"Cat\", \"index\": 0}") << false << false << "";
+        QTest::addRow("not json") << QByteArray("category=Cat&index=0") << false << false << "";
+        QTest::addRow("other type") << QByteArray() << false << false << "";
+    }
+
+    // Data of the program's type from another application, within the category only.
+    void external_drop()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, entered);
+        QFETCH(bool, moved_over);
+        QFETCH(QString, order);
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        QTest::qWait(20);
+        const std::unique_ptr<QMimeData> mime = payload_data(payload);
+        const QPoint over_gap_3(20, y_for_gap(list, 3));
+
+        QDragEnterEvent enter(over_gap_3, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        QCOMPARE(enter.isAccepted(), entered);
+        QVERIFY(list->drop_marker->isHidden()); // no marker before the first move
+
+        QDragMoveEvent move(over_gap_3, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+        QCOMPARE(move.isAccepted(), moved_over);
+        QCOMPARE(list->drop_marker->isVisible(), moved_over);
+        QCOMPARE(list->drop_index, moved_over ? std::optional<int>(3) : std::nullopt);
+
+        // The gap of the last accepted move counts, not the drop point.
+        QDropEvent drop(QPointF(20, y_for_gap(list, 1)), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &drop);
+        expect_at_rest();
+        if (order.isEmpty()) {
+            expect_untouched(before, modified);
+        } else {
+            QVERIFY(drop.isAccepted());
+            expect_moved(order);
+        }
+        check_invariant(list);
+    }
+
+    void external_drop_without_move()
+    {
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        const std::unique_ptr<QMimeData> mime = payload_data(R"({"category": "Cat", "index": 0})");
+        QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, y_for_gap(list, 3)), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &drop);
+        QVERIFY(!drop.isAccepted());
+        expect_at_rest();
+        expect_untouched(before, modified);
+
+        // Leaving takes the marker away.
+        QDragEnterEvent enter_again(QPoint(20, 20), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter_again);
+        QDragMoveEvent move(QPoint(20, y_for_gap(list, 2)), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+        QVERIFY(list->drop_marker->isVisible());
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(list, &leave);
+        expect_at_rest();
+    }
+
+    // A category shown on two tabs: every list of it moves the row, not only the first.
+    void category_on_two_tabs()
+    {
+        open(shared_category);
+        const QList<AppCategoryDropList*> lists = fixture->lists(QStringLiteral("Cat"));
+        QCOMPARE(lists.size(), 2);
+        drag(0, y_for_gap(list, 3));
+        expect_moved(QStringLiteral("B C A D E"));
+        for (const AppCategoryDropList* each : lists) {
+            QCOMPARE(row_names(each), QStringLiteral("B C A D E"));
+            check_invariant(each);
+        }
+        QCOMPARE(row_names(fixture->list(QStringLiteral("Other"))), QStringLiteral("X"));
+    }
+
+    // A move whose save fails is taken back in memory: rows, catalogue and file agree.
+    void failed_save_is_undone()
+    {
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QString readable_path = fixture->catalogue_path();
+        fixture->window->app_config_file = fixture->env.path(QStringLiteral("no/such/folder/apps.json"));
+        const JsonRef moved_entry = list->entry_widgets.at(0)->action;
+
+        drag(0, y_for_gap(list, 3));
+        expect_at_rest();
+        QCOMPARE(row_names(list), QStringLiteral("A B C D E"));
+        QCOMPARE(entry_names(fixture->window->config, QStringLiteral("Cat")), QStringLiteral("A B C D E"));
+        QCOMPARE(fixture->window->config->object_member("AppCategories")->array_member("Cat")->items().front(),
+                 moved_entry);
+        check_invariant(list);
+        QCOMPARE(TestEnvironment::read_file(readable_path), before);
+        QCOMPARE(fixture->env.boxes.size(), 1); // the store reports its failure itself
+        QCOMPARE(fixture->env.boxes.first().kind, prompts::BoxKind::Critical);
+    }
+};
+
+QTEST_MAIN(DropListTest)
+#include "tst_droplist.moc"
