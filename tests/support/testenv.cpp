@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 
 TestEnvironment::TestEnvironment(const QByteArray& catalogue, const QString& language)
@@ -27,6 +28,9 @@ TestEnvironment::TestEnvironment(const QByteArray& catalogue, const QString& lan
     if (!catalogue.isNull())
         write_file(path(QStringLiteral("program/apps.json")), catalogue);
 
+    // A window builds its rows, and every row asks the icon cache, which downloads what it
+    // lacks: nothing of that may leave the machine (tests that serve icons say so themselves).
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     init_program_paths(root.filePath(QStringLiteral("program")));
     delete translator;
     translator = new Translator(language);
