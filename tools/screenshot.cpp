@@ -74,8 +74,8 @@ int main(int argc, char** argv)
     const QStringList themes{QStringLiteral("dark"), QStringLiteral("light")};
     for (int i = 0; i < 2; ++i) {
         window.set_theme(themes[i]);
-        window.update_selection_count(); // the selection line, not whatever winget said here
         settle(150);
+        window.update_selection_count(); // the selection line, not whatever winget said here
         if (!window.grab().save(outputs[i])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(outputs[i]));
             return 1;
