@@ -8,6 +8,8 @@ BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS    ?=
+# The widget tests whose rebuilds run inside the handlers of the widgets being replaced.
+ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core
@@ -59,8 +61,9 @@ mingw-check:
 
 asan-test: deps-test
 	cmake -S . -B $(ASAN_BUILD_DIR) -DTARNIVO_ASAN=ON -DTARNIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R 'tst_(tabs|rows|droplist|mainwindow)'
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target $(ASAN_TESTS)
+	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) \
+	    -R '^($(subst $(eval) ,|,$(ASAN_TESTS)))$$'
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
