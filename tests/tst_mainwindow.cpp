@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -135,7 +134,6 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void construction_builds_the_tree();
     void run_button_installs_the_ticked_entries();
     void version_check_runs_once_the_event_loop_runs();
@@ -163,12 +161,6 @@ private Q_SLOTS:
     void clear_answered_no_changes_nothing();
     void clear_and_undo_by_winget_id();
 };
-
-void MainWindowTest::initTestCase()
-{
-    // The rows ask the icon cache for every id; its downloads must never leave the machine.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
-}
 
 void MainWindowTest::construction_builds_the_tree()
 {

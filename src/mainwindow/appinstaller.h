@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ImageCacheManager;
 class QApplication;
@@ -41,7 +42,7 @@ public:
 
     // --- State shared by the parts of the program -------------------------------------
     QApplication* app = nullptr;
-    ImageCacheManager* image_cache_manager = nullptr; // owned, lives as long as the window
+    ImageCacheManager* image_cache_manager = nullptr; // lives as long as the window
     QString current_lang_code;
     QList<QCheckBox*> checkboxes;             // check boxes of all category rows, in build order
     JsonRef config;                           // the catalogue in memory
@@ -138,4 +139,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Owns the icon cache, also when the construction ends early.
+    std::unique_ptr<ImageCacheManager> image_cache_owner_;
 };

@@ -59,8 +59,6 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
 
 void AppInstaller::rebuild_all_tabs()
 {
-    if (!tabs)
-        return; // a window whose widget tree is not built yet has no tabs to fill
     setUpdatesEnabled(false);
     const auto restore_updates = qScopeGuard([this] {
         if (isVisible()) // during construction the start-up switches them on after showing

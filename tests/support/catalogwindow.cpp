@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QNetworkProxy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,13 +15,7 @@
 CatalogWindow::CatalogWindow(const QByteArray& catalogue)
     : env(catalogue)
 {
-    // The rows ask the icon cache for every id; no download may leave the machine.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     window = new AppInstaller(qobject_cast<QApplication*>(QCoreApplication::instance()));
-    if (!window->tabs) { // a window whose widget tree is not built yet
-        window->tabs = new QTabWidget(window->central_widget);
-        window->main_layout->addWidget(window->tabs);
-    }
     window->resize(1100, 900);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
