@@ -5,6 +5,7 @@
 
 #include "app/paths.h"
 #include "catalogue/jsonvalue.h"
+#include "widgets/appentrywidget.h"
 #include "widgets/imagecachemanager.h"
 #include "widgets/manifestrepository.h"
 
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void image_requests_carry_our_user_agent();
     void bare_id_is_looked_up_in_the_given_version();
     void one_download_per_id_reported_once_on_gui_thread();
+    void rows_of_the_id_show_the_downloaded_picture();
     void failed_download_is_retried_and_success_is_kept();
     void hostile_ids_stay_inside_the_cache_data();
     void hostile_ids_stay_inside_the_cache();
@@ -522,6 +525,26 @@ void TestIconCache::one_download_per_id_reported_once_on_gui_thread()
     const QString path = ready.at(0).at(1).toString();
     QCOMPARE(manager.get_icon(second_row), path);
     QVERIFY(manager.active_downloads.isEmpty());
+}
+
+void TestIconCache::rows_of_the_id_show_the_downloaded_picture()
+{
+    stub.route("/img/tool.png", Reply::ok(picture("/img/tool.png"), "image/png"));
+    ImageCacheManager manager(sources());
+    const QString address = stub.url(QStringLiteral("/img/tool.png"));
+    QWidget page;
+    // Two rows of one package and a row of another, built while nothing is cached yet.
+    AppEntryWidget first(make_entry(QStringLiteral("Vendor.Tool"), QString(), address), &manager, &page);
+    AppEntryWidget second(make_entry(QStringLiteral("Vendor.Tool"), QString(), address), &manager, &page);
+    AppEntryWidget other(make_entry(QStringLiteral("Other.App"), QString(), QString()), &manager, &page);
+    QVERIFY(first.row_icon->pixmap().isNull());
+    QCOMPARE(first.row_icon->text(), QStringLiteral("TO"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!first.row_icon->pixmap().isNull(), JOB_WAIT_MS);
+    QVERIFY(first.row_icon->text().isEmpty());
+    QVERIFY(!second.row_icon->pixmap().isNull());
+    QVERIFY(other.row_icon->pixmap().isNull());
+    QCOMPARE(stub.request_paths().count(QStringLiteral("/img/tool.png")), 1); // one download for both rows
 }
 
 void TestIconCache::failed_download_is_retried_and_success_is_kept()
