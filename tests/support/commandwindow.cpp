@@ -11,8 +11,6 @@
 CommandWindow::CommandWindow()
     : window_(std::make_unique<AppInstaller>(qobject_cast<QApplication*>(QCoreApplication::instance())))
 {
-    if (!window_->output_console)
-        window_->output_console = new QPlainTextEdit(window_.get());
 }
 
 CommandWindow::~CommandWindow() = default;

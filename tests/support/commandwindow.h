@@ -13,10 +13,10 @@
 class QCheckBox;
 class QPlainTextEdit;
 
-// The main window as the command operations see it: an output console (made here when the
-// window's widget tree does not provide one) and rows reduced to what the operations read,
-// check boxes that carry their catalogue entry in the property `action`, appended to
-// `checkboxes` in the order the tabs would build them. Build a TestEnvironment first.
+// The main window as the command operations see it: its output console and rows reduced to
+// what the operations read, check boxes that carry their catalogue entry in the property
+// `action`, appended to `checkboxes` in the order the tabs would build them. Build a
+// TestEnvironment first.
 class CommandWindow {
 public:
     CommandWindow();
