@@ -49,7 +49,7 @@ private Q_SLOTS:
         QTest::addRow("single open brace: unfilled") << "nope" << true << "a { {x}" << QStringList{"x", "1"}
                                                      << "a { {x}";
         QTest::addRow("single close brace: unfilled") << "nope" << true << "{x} }" << QStringList{"x", "1"} << "{x} }";
-        QTest::addRow("format spec: unfilled") << "nope" << true << "{x:>4}" << QStringList{"x", "1"} << "{x:>4}";
+        QTest::addRow("format options: unfilled") << "nope" << true << "{x:>4}" << QStringList{"x", "1"} << "{x:>4}";
         QTest::addRow("default is filled") << "nope" << true << "{count} apps" << QStringList{"count", "3"} << "3 apps";
         QTest::addRow("key is filled") << "{count}x" << false << "" << QStringList{"count", "3"} << "3x";
         QTest::addRow("non-text table value unfilled") << "number" << false << "" << QStringList{"x", "1"} << "42";

@@ -97,7 +97,7 @@ std::optional<QString> fill_placeholders(const QString& text, const Translator::
             return std::nullopt; // an opening brace without its partner
         const QString name = text.mid(i + 1, end - i - 1);
         if (!is_plain_name(name))
-            return std::nullopt; // {}, {0}, {name:spec} and the like
+            return std::nullopt; // {}, {0}, {name:>4} and the like
         auto value = std::find_if(named.begin(), named.end(), [&](const auto& pair) { return pair.first == name; });
         if (value == named.end())
             return std::nullopt;
