@@ -334,6 +334,14 @@ void TestBackup::bad_archive_is_refused_data()
     QTest::addRow("apps.json not UTF-8")
         << Members{{"apps.json", "{\"a\": \"\xE4\"}"}, {"settings.json", kArchiveSettings}} << QByteArray()
         << invalid_catalogue;
+    QTest::addRow("apps.json with a row the tabs cannot show")
+        << Members{{"apps.json", R"({"TabStructure": [{"tab_name": "T", "categories": ["C"]}],
+                                     "AppCategories": {"C": [{"command": "No.Name"}]}})"},
+                   {"settings.json", kArchiveSettings}}
+        << QByteArray() << invalid_catalogue;
+    QTest::addRow("apps.json with a web link without address")
+        << Members{{"apps.json", R"({"WebLinks": {"Docs": [{"text": "Docs"}]}})"}, {"settings.json", kArchiveSettings}}
+        << QByteArray() << invalid_catalogue;
     QTest::addRow("broken settings.json")
         << Members{{"apps.json", catalogue}, {"settings.json", "{\"checkboxes\": "}} << QByteArray() << invalid_settings;
     QTest::addRow("settings.json a string")

@@ -5,6 +5,7 @@
 #include "app/translator.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/backuparchive.h"
+#include "catalogue/cataloguecheck.h"
 #include "catalogue/jsonreader.h"
 
 #include <QDir>
@@ -27,18 +28,21 @@ const QString kBackupFilter = QStringLiteral("Tarnivo Backup (*.zip)");
 }
 
 // An archive's documents are outside input: each must read the way the program will read
-// it before it may replace anything.
-void check_readable_object(const QByteArray& bytes, const QString& key)
+// it before it may replace anything, and the catalogue must be one the window can show.
+void check_document(const QByteArray& bytes, const QString& key, bool is_catalogue)
 {
-    QString error;
+    std::optional<QString> error;
     try {
-        if (parse_json(bytes)->is_object())
-            return;
-        error = QStringLiteral("the top level of the document is not a JSON object");
+        const JsonRef document = parse_json(bytes);
+        if (!document->is_object())
+            error = QStringLiteral("the top level of the document is not a JSON object");
+        else if (is_catalogue)
+            error = catalogue_display_problem(document);
     } catch (const JsonError& failure) {
         error = QString::fromUtf8(failure.what());
     }
-    fail(translator->get(key, {{QStringLiteral("error"), error}}));
+    if (error)
+        fail(translator->get(key, {{QStringLiteral("error"), *error}}));
 }
 
 QString saved_as_error(const QString& path, const QSaveFile& file)
@@ -125,8 +129,8 @@ void AppInstaller::import_settings()
 
     try {
         const QList<QByteArray> members = read_backup_members(archive, {kCatalogueMember, kSettingsMember});
-        check_readable_object(members.at(0), QStringLiteral("import_invalid_catalogue"));
-        check_readable_object(members.at(1), QStringLiteral("import_invalid_settings"));
+        check_document(members.at(0), QStringLiteral("import_invalid_catalogue"), true);
+        check_document(members.at(1), QStringLiteral("import_invalid_settings"), false);
         // Always our own two paths, never a path named by the archive.
         replace_catalogue_and_settings(app_config_file, members.at(0), settings_file, members.at(1));
 

@@ -83,6 +83,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
 
     description_label = new QLabel(action->text_or("info"), this);
     description_label->setObjectName(QStringLiteral("AppRowDescription"));
+    description_label->setTextFormat(Qt::PlainText); // catalogue text, shown as written
     description_label->setWordWrap(true);
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
