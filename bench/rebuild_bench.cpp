@@ -5,7 +5,7 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "mainwindow/appinstaller.h"
-#include "widgets/imagecachemanager.h"
+#include "widgets/iconsources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QNetworkProxy>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -220,20 +219,13 @@ int main(int argc, char** argv)
     QTcpServer silent_server;
     if (!silent_server.listen(QHostAddress::LocalHost))
         return 1;
-    IconSources silent;
+    IconSources& silent = window_icon_sources();
     silent.raw_base = QStringLiteral("http://127.0.0.1:%1/raw/").arg(silent_server.serverPort());
     silent.listing_base = QStringLiteral("http://127.0.0.1:%1/list/").arg(silent_server.serverPort());
     silent.manifest_timeout_ms = 600000;
     silent.image_timeout_ms = 600000;
 
     AppInstaller window(&app);
-    if (!window.tabs) { // a window whose widget tree is not built yet
-        window.tabs = new QTabWidget(window.central_widget);
-        window.main_layout->addWidget(window.tabs);
-    }
-    delete window.image_cache_manager; // idle: the window starts with an empty catalogue
-    window.image_cache_manager = new ImageCacheManager(silent);
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); // the silent server is local
 
     auto* floor_tabs = new QTabWidget(window.central_widget);
     window.main_layout->addWidget(floor_tabs);
@@ -253,8 +245,5 @@ int main(int argc, char** argv)
         icon.save(join_path(CACHE_DIR, QStringLiteral("Vendor%1.Application%1.png").arg(i)));
     for (const int entries : {100, 1000, 5000})
         measure(window, floor_tabs, entries);
-
-    delete window.image_cache_manager; // tells the waiting downloads to give up
-    window.image_cache_manager = nullptr;
-    return 0;
+    return 0; // the window's cache tells the waiting downloads to give up as it goes
 }

@@ -9,13 +9,13 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "mainwindow/appinstaller.h"
+#include "widgets/iconsources.h"
 #include "widgets/appentrywidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QEventLoop>
-#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -44,8 +44,10 @@ int main(int argc, char** argv)
     QDir().mkpath(scratch.filePath(QStringLiteral("tmp")));
 
     QApplication app(argc, argv);
-    // The pictures show what the program folder holds; no icon download leaves the machine.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+    // The pictures show what the program folder holds; no icon download leaves the machine
+    // (port 9 refuses at once).
+    window_icon_sources().raw_base = QStringLiteral("http://127.0.0.1:9/raw/");
+    window_icon_sources().listing_base = QStringLiteral("http://127.0.0.1:9/list/");
     init_program_paths(QString::fromLocal8Bit(argv[1]));
     translator = new Translator(QStringLiteral("en"));
 

@@ -13,7 +13,7 @@ AppInstaller::AppInstaller(QApplication* app_instance, const QString& lang_code)
 {
     setWindowIcon(QIcon(resource_path(QStringLiteral("icons/logo.ico"))));
     app = app_instance;
-    image_cache_owner_ = std::make_unique<ImageCacheManager>();
+    image_cache_owner_ = std::make_unique<ImageCacheManager>(window_icon_sources());
     image_cache_manager = image_cache_owner_.get();
     current_lang_code = lang_code;
     checkboxes.clear();

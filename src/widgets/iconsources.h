@@ -11,3 +11,8 @@ struct IconSources {
     int manifest_timeout_ms = 5000; // listing and manifests
     int image_timeout_ms = 8000;    // icon images
 };
+
+// The sources of the icon cache that the main window creates: the repository's own addresses.
+// Tests, the benchmark and the screenshot tool point them at the local machine before they
+// create a window, so that nothing they build fetches from the internet.
+IconSources& window_icon_sources();

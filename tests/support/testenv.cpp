@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/processexit.h"
 #include "app/translator.h"
+#include "widgets/iconsources.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,13 @@ TestEnvironment::TestEnvironment(const QByteArray& catalogue, const QString& lan
         write_file(path(QStringLiteral("program/apps.json")), catalogue);
 
     // A window builds its rows, and every row asks the icon cache, which downloads what it
-    // lacks: nothing of that may leave the machine (tests that serve icons say so themselves).
+    // lacks: nothing of that may leave the machine. The window's cache asks 127.0.0.1:9, which
+    // refuses at once, and every other address (an entry's own icon_url) goes to a proxy there
+    // that refuses too, without even a name lookup. Addresses on this machine take no proxy,
+    // so tests that serve icons reach their own server.
+    IconSources& sources = window_icon_sources();
+    sources.raw_base = QStringLiteral("http://127.0.0.1:9/raw/");
+    sources.listing_base = QStringLiteral("http://127.0.0.1:9/list/");
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     init_program_paths(root.filePath(QStringLiteral("program")));
     delete translator;
@@ -70,6 +77,7 @@ TestEnvironment::~TestEnvironment()
     platform::set_shell_handler({});
     platform::set_error_box_handler({});
     set_terminate_handler({});
+    window_icon_sources() = IconSources();
     qputenv("APPDATA", old_appdata_);
     qputenv("TMPDIR", old_tmpdir_);
 }

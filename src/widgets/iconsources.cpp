@@ -1,0 +1,7 @@
+#include "widgets/iconsources.h"
+
+IconSources& window_icon_sources()
+{
+    static IconSources sources;
+    return sources;
+}
