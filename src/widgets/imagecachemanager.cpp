@@ -67,10 +67,11 @@ QString ImageCacheManager::_find_local_icon(const QString& app_id) const
 {
     if (app_id.isEmpty())
         return QString();
-    const bool plain_usable = names_a_plain_file(app_id);
     const QString safe_id = safe_file_stem(app_id);
+    // Runs on every hover: an id that needs no escaping names one file per extension, not two.
+    const bool plain_differs = names_a_plain_file(app_id) && app_id != safe_id;
     for (const QString& extension : BRAND_EXTENSIONS) {
-        if (plain_usable) {
+        if (plain_differs) {
             const QString plain = join_path(BRANDS_DIR, app_id + extension);
             if (QFileInfo::exists(plain))
                 return plain;
