@@ -26,10 +26,32 @@ QString bool_text(bool value)
     return value ? HOVER_TRUE : HOVER_FALSE;
 }
 
+// Only an entry to install can be ticked.
+bool is_selectable(const JsonRef& action)
+{
+    return action->text_or("type", QStringLiteral("install")) == QLatin1String("install");
+}
+
 } // namespace
 
+QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
+{
+    const QString name = action->required_text("text");
+    const bool selectable = is_selectable(action);
+    auto* checkbox = new QCheckBox(name, parent);
+    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
+    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
+    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    checkbox->setCheckable(selectable);
+    // Set before any connection, so the initial state reaches no slot.
+    checkbox->setChecked(selectable && action->flag_or("default", false));
+    checkbox->setProperty("action", QVariant::fromValue(action));
+    return checkbox;
+}
+
 AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent,
-                               const std::optional<QString>& category, int index, bool reorder_enabled)
+                               const std::optional<QString>& category, int index, bool reorder_enabled,
+                               QCheckBox* adopted_checkbox)
     : QWidget(parent)
     , action(action)
     , image_cache_manager(image_cache_manager)
@@ -61,19 +83,15 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setFixedSize(24, 24);
     selection_badge->setAlignment(Qt::AlignCenter);
 
-    bulk_selectable = action->text_or("type", QStringLiteral("install")) == QLatin1String("install");
+    bulk_selectable = is_selectable(action);
     selection_badge->setCursor(bulk_selectable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
 
-    checkbox = new QCheckBox(_elided_name(name), this);
-    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
-    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
-    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    checkbox->setCheckable(bulk_selectable);
-    // Set before any connection, so the initial state reaches no slot.
-    checkbox->setChecked(bulk_selectable && action->flag_or("default", false));
-    checkbox->setProperty("action", QVariant::fromValue(action));
+    checkbox = adopted_checkbox ? adopted_checkbox : make_checkbox(action, this);
+    if (adopted_checkbox)
+        checkbox->setParent(this);
+    checkbox->setText(_elided_name(name));
     connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
 
     row_icon = new QLabel(_initials(name), this);
