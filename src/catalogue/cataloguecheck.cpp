@@ -1,5 +1,7 @@
 #include "catalogue/cataloguecheck.h"
 
+#include "catalogue/appentry.h"
+
 namespace {
 
 bool has_text(const JsonRef& record, std::string_view key)
@@ -22,7 +24,8 @@ std::optional<QString> application_problem(const JsonRef& catalogue)
             if (!entries)
                 continue;
             for (std::size_t i = 0; i < entries->items().size(); ++i) {
-                if (!has_text(entries->items()[i], "text"))
+                const JsonRef& entry = entries->items()[i];
+                if (!entry->is_object() || !appentry::name(entry)) // the row needs a name
                     return QStringLiteral("entry %1 of the category '%2' has no \"text\"")
                         .arg(i + 1)
                         .arg(title->as_qstring());
