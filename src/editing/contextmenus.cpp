@@ -4,11 +4,11 @@
 #include "app/translator.h"
 #include "app/weblink.h"
 #include "catalogue/appentry.h"
-#include "editing/contextmenu.h"
 #include "editing/tabstructure.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMenu>
 
 namespace {
 
@@ -35,29 +35,31 @@ void AppInstaller::show_app_context_menu(const QPoint& position, QCheckBox* chec
     if (!entry->is_object())
         return;
 
-    ContextMenu context_menu;
+    QMenu menu;
     if (appentry::is_install(entry)) {
-        context_menu.add_item(tr_text(QStringLiteral("context_menu_install_now")), [this, entry] { run_commands(entry); });
-        context_menu.menu.addSeparator();
+        menu.addAction(tr_text(QStringLiteral("context_menu_install_now")), this,
+                       [this, entry] { run_commands(entry); });
+        menu.addSeparator();
     }
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_show_info")), [this, entry] { _show_entry_info(entry); });
-    const QString url = appentry::url(entry);
-    if (!url.isEmpty()) {
-        context_menu.add_item(tr_text(QStringLiteral("context_menu_open_homepage")),
-                              [this, url] { open_web_address(this, url); });
-    }
-    context_menu.menu.addSeparator();
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_edit_entry")),
-                          [this, category, index] { edit_item(APP_TYPE, category, index); });
+    menu.addAction(tr_text(QStringLiteral("context_menu_show_info")), this, [this, entry] { _show_entry_info(entry); });
+    if (const QString url = appentry::url(entry); !url.isEmpty())
+        menu.addAction(tr_text(QStringLiteral("context_menu_open_homepage")), this,
+                       [this, url] { open_web_address(this, url); });
+    menu.addSeparator();
+    menu.addAction(tr_text(QStringLiteral("context_menu_edit_entry")), this,
+                   [this, category, index] { edit_item(APP_TYPE, category, index); });
     // A row's add appends to its category, whichever row was clicked.
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_add_new_entry")),
-                          [this, category] { add_item(APP_TYPE, category); });
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_remove_entry")),
-                          [this, category, index] { delete_item(APP_TYPE, category, index); });
-    context_menu.menu.addSeparator();
-    context_menu.add_item(translator->get(QStringLiteral("context_menu_uninstall_app"), QStringLiteral("Uninstall app...")),
-                          [this, entry] { uninstall_app(entry); });
-    context_menu.exec(checkbox->mapToGlobal(position), this);
+    menu.addAction(tr_text(QStringLiteral("context_menu_add_new_entry")), this,
+                   [this, category] { add_item(APP_TYPE, category); });
+    menu.addAction(tr_text(QStringLiteral("context_menu_remove_entry")), this,
+                   [this, category, index] { delete_item(APP_TYPE, category, index); });
+    menu.addSeparator();
+    menu.addAction(translator->get(QStringLiteral("context_menu_uninstall_app"), QStringLiteral("Uninstall app...")),
+                   this, [this, entry] { uninstall_app(entry); });
+    // The chosen item runs inside exec. A change it saves rebuilds every tab, this row's page
+    // too; the page is only released once control is back in the event loop, and nothing here
+    // touches the row or its check box after exec.
+    menu.exec(checkbox->mapToGlobal(position));
 }
 
 void AppInstaller::_show_entry_info(const JsonRef& entry)
@@ -71,15 +73,15 @@ void AppInstaller::_show_entry_info(const JsonRef& entry)
 void AppInstaller::show_button_context_menu(const QPoint& position, QWidget* button, const QString& item_type,
                                             const QString& category, int index)
 {
-    ContextMenu context_menu;
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_edit_entry")),
-                          [this, item_type, category, index] { edit_item(item_type, category, index); });
+    QMenu menu;
+    menu.addAction(tr_text(QStringLiteral("context_menu_edit_entry")), this,
+                   [this, item_type, category, index] { edit_item(item_type, category, index); });
     // Right after the clicked button; after the last one, at the end.
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_add_new_entry")),
-                          [this, item_type, category, index] { add_item(item_type, category, index + 1); });
-    context_menu.add_item(tr_text(QStringLiteral("context_menu_remove_entry")),
-                          [this, item_type, category, index] { delete_item(item_type, category, index); });
-    context_menu.exec(button->mapToGlobal(position), this);
+    menu.addAction(tr_text(QStringLiteral("context_menu_add_new_entry")), this,
+                   [this, item_type, category, index] { add_item(item_type, category, index + 1); });
+    menu.addAction(tr_text(QStringLiteral("context_menu_remove_entry")), this,
+                   [this, item_type, category, index] { delete_item(item_type, category, index); });
+    menu.exec(button->mapToGlobal(position));
 }
 
 void AppInstaller::show_category_context_menu(const QPoint& position, const QString& category_title,
@@ -95,17 +97,17 @@ void AppInstaller::show_category_context_menu(const QPoint& position, const QStr
     }
     const std::optional<QString> current = tabstructure::current_tab(config, category_title);
 
-    ContextMenu context_menu;
-    QMenu* move_menu = context_menu.menu.addMenu(tr_text(QStringLiteral("move_category_menu")));
+    QMenu menu;
+    QMenu* move_menu = menu.addMenu(tr_text(QStringLiteral("move_category_menu")));
     bool any_target = false;
     for (const QString& target : std::as_const(tab_names)) {
         if (current && target == *current)
             continue;
         any_target = true;
-        context_menu.add_item(*move_menu, as_item_text(target), [this, category_title, current, target] {
+        move_menu->addAction(as_item_text(target), this, [this, category_title, current, target] {
             move_category(category_title, current, target);
         });
     }
     move_menu->setEnabled(any_target);
-    context_menu.exec(group_box->mapToGlobal(position), this);
+    menu.exec(group_box->mapToGlobal(position));
 }

@@ -53,8 +53,9 @@ void AppInstaller::edit_item(const QString& item_type, const QString& category, 
 
     // Fields replace the values of their keys in place or follow the record's last key; every
     // other key (an application's type, default, extra arguments, icon address) stays.
+    const JsonRef typed = dialog.get_data();
     const std::vector<JsonValue::Member> before = record->members();
-    for (const JsonValue::Member& field : dialog.get_data()->members())
+    for (const JsonValue::Member& field : typed->members())
         record->set(field.key, field.value);
     _save_and_reload([record, before] { record->members() = before; });
 }
