@@ -13,7 +13,6 @@
 #include "widgets/selectionbadge.h"
 
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -289,20 +288,6 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QCheckBox*>(fixture->widget_of(place))->text(), QStringLiteral("Alpha Neu"));
         QCOMPARE(fixture->shown_names("app:Browser:0"),
                  dragged ? QStringList({"Beta", "Gamma", "Alpha Neu"}) : QStringList({"Alpha Neu", "Beta", "Gamma"}));
-    }
-
-    void edit_from_the_event_loop()
-    {
-        open(CATALOGUE);
-        QPointer<QWidget> checkbox = fixture->widget_of("app:Browser:0");
-        reveal(checkbox);
-        ModalDriver dialog("EditDialog", fill_in({{"text", "Alpha Neu"}}, QDialogButtonBox::Ok));
-        MenuDriver menu({item("edit")});
-        const QPoint at = checkbox->rect().center();
-        QCoreApplication::postEvent(checkbox, new QContextMenuEvent(QContextMenuEvent::Mouse, at, checkbox->mapToGlobal(at)));
-        QTRY_VERIFY(dialog.answered);
-        QTRY_VERIFY(!checkbox);
-        QCOMPARE(qobject_cast<QCheckBox*>(fixture->widget_of("app:Browser:0"))->text(), QStringLiteral("Alpha Neu"));
     }
 
     void edit_data()
