@@ -3,6 +3,7 @@
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
+#include "mainwindow/windowgeometry.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -82,7 +83,7 @@ void AppInstaller::load_settings()
 
         const JsonRef geometry = document->get("window_geometry");
         if (geometry && geometry->is_string() && !geometry->as_utf8().empty())
-            restoreGeometry(QByteArray::fromHex(QByteArray::fromStdString(geometry->as_utf8())));
+            restore_window_geometry(this, QByteArray::fromHex(QByteArray::fromStdString(geometry->as_utf8())));
     } catch (const std::exception& failure) {
         print_line(QStringLiteral("Fehler beim Laden der Einstellungen aus ") + settings_file + QStringLiteral(": ")
                    + QString::fromUtf8(failure.what()));
