@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 
@@ -24,6 +26,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -111,6 +114,7 @@ private Q_SLOTS:
     void unwritable_target_leaves_both_files();
     void further_members_are_ignored();
     void import_applies_marks_and_geometry_but_not_the_language();
+    void imported_geometry_is_fitted_to_the_screen();
 };
 
 void TestBackup::export_writes_both_files_at_the_root()
@@ -339,6 +343,11 @@ void TestBackup::bad_archive_is_refused_data()
                                      "AppCategories": {"C": [{"command": "No.Name"}]}})"},
                    {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;
+    QTest::addRow("apps.json with a nameless entry the search would show")
+        << Members{{"apps.json", R"({"TabStructure": [{"tab_name": "T", "categories": []}],
+                                     "AppCategories": {"Unlisted": [{"command": "No.Name"}]}})"},
+                   {"settings.json", kArchiveSettings}}
+        << QByteArray() << invalid_catalogue;
     QTest::addRow("apps.json with a web link without address")
         << Members{{"apps.json", R"({"WebLinks": {"Docs": [{"text": "Docs"}]}})"}, {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;
@@ -346,6 +355,16 @@ void TestBackup::bad_archive_is_refused_data()
         << Members{{"apps.json", catalogue}, {"settings.json", "{\"checkboxes\": "}} << QByteArray() << invalid_settings;
     QTest::addRow("settings.json a string")
         << Members{{"apps.json", catalogue}, {"settings.json", "\"settings\""}} << QByteArray() << invalid_settings;
+    const auto settings_with_geometry = [](const QByteArray& hex) {
+        return QByteArray(R"({"checkboxes": {}, "window_geometry": ")") + hex + R"(", "language": "en"})";
+    };
+    const QByteArray geometry = saved_geometry_hex(QRect(10, 20, 500, 400));
+    QTest::addRow("settings.json with a geometry that is no geometry")
+        << Members{{"apps.json", catalogue}, {"settings.json", settings_with_geometry("00ff00ff")}} << QByteArray()
+        << invalid_settings;
+    QTest::addRow("settings.json with a geometry cut short")
+        << Members{{"apps.json", catalogue}, {"settings.json", settings_with_geometry(geometry.chopped(8))}}
+        << QByteArray() << invalid_settings;
     QTest::addRow("apps.json too large")
         << Members{{"apps.json", QByteArray(BACKUP_MEMBER_SIZE_LIMIT + 1, ' ')}, {"settings.json", kArchiveSettings}}
         << QByteArray()
@@ -515,6 +534,32 @@ void TestBackup::import_applies_marks_and_geometry_but_not_the_language()
     QCOMPARE(window->current_lang_code, QStringLiteral("de"));
     window->save_settings();
     QCOMPARE(read_json_object_file(window->settings_file)->get("language")->as_qstring(), QStringLiteral("de"));
+}
+
+// A backup may carry any size: the window that takes it still fits the screen, also when it
+// is already shown.
+void TestBackup::imported_geometry_is_fitted_to_the_screen()
+{
+    TestEnvironment env(written_catalogue());
+    auto window = make_window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QByteArray settings =
+        R"({"checkboxes": {}, "window_geometry": ")" + saved_geometry_hex(QRect(0, 0, 3'000'000, 600)) + R"("})";
+    make_zip(env.path(QStringLiteral("tmp/backup.zip")),
+             {{QStringLiteral("apps.json"), written_catalogue()}, {QStringLiteral("settings.json"), settings}});
+    env.file_answers.push_back(env.path(QStringLiteral("tmp/backup.zip")));
+    env.answers.push_back(QMessageBox::Yes);
+
+    window->import_settings();
+
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Information);
+    QCOMPARE(TestEnvironment::read_file(window->settings_file), settings);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // No narrower than the window's own minimum, which is wider than the test's screen.
+    QVERIFY2(window->width() <= std::max(available.width(), window->minimumWidth()), qPrintable(QString::number(window->width())));
+    QCOMPARE(window->height(), 600); // the imported height: shrunk, not ignored
 }
 
 QTEST_MAIN(TestBackup)

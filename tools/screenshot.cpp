@@ -11,8 +11,8 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "editing/editdialog.h"
+#include "icons/iconsources.h"
 #include "mainwindow/appinstaller.h"
-#include "widgets/iconsources.h"
 #include "widgets/appentrywidget.h"
 
 #include <QApplication>

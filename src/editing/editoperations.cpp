@@ -5,9 +5,6 @@
 #include "catalogue/appentry.h"
 #include "editing/editdialog.h"
 
-#include <QLineEdit>
-#include <QScrollArea>
-
 #include <algorithm>
 
 namespace {
@@ -106,7 +103,4 @@ void AppInstaller::_save_and_reload(const std::function<void()>& undo)
     if (!commit_config_change(undo))
         return;
     _reload_ui_after_config_change();
-    // Rows of a search shown now hold the records of the catalogue just replaced.
-    if (search_scroll_area && !search_scroll_area->isHidden())
-        perform_search(search_bar->text());
 }

@@ -2,7 +2,7 @@
 
 #include "app/translator.h"
 #include "catalogue/appentry.h"
-#include "widgets/imagecachemanager.h"
+#include "icons/imagecachemanager.h"
 #include "widgets/initials.h"
 
 #include <QFrame>

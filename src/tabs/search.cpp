@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,7 +51,9 @@ void AppInstaller::perform_search(const QString& text)
             int position = -1; // the entry's place in its category, for the row's menu
             for (const JsonRef& entry : category.value->items()) {
                 ++position;
-                if (!entry->is_object())
+                // A row needs a name; an entry without one (an imported catalogue may hold it in
+                // a category no tab lists) is left out rather than ending the program here.
+                if (!entry->is_object() || !appentry::name(entry))
                     continue;
                 if (!match_text(appentry::name(entry)).contains(needle) && !match_text(appentry::id(entry)).contains(needle))
                     continue;
@@ -81,4 +84,10 @@ void AppInstaller::perform_search(const QString& text)
         search_results_layout->addWidget(none);
     }
     search_results_layout->addStretch();
+}
+
+void AppInstaller::_refresh_search()
+{
+    if (search_bar && !search_bar->text().trimmed().isEmpty())
+        perform_search(search_bar->text());
 }

@@ -1,9 +1,9 @@
-#include "widgets/imagecachemanager.h"
+#include "icons/imagecachemanager.h"
 
 #include "app/paths.h"
 #include "catalogue/appentry.h"
-#include "widgets/icondownloader.h"
-#include "widgets/iconfilename.h"
+#include "icons/icondownloader.h"
+#include "icons/iconfilename.h"
 
 #include <QCoreApplication>
 #include <QDir>
