@@ -29,32 +29,31 @@
 
 namespace {
 
-const QByteArray CATALOGUE = json("{"
-    "'TabStructure': ["
-        "{'tab_name': 'Werkzeuge', 'categories': ['Browser', 'Tools']},"
-        "{'tab_name': 'Medien', 'categories': ['Media']}"
+const QByteArray CATALOGUE = json(
+    "{'TabStructure': ["
+    "    {'tab_name': 'Werkzeuge', 'categories': ['Browser', 'Tools']},"
+    "    {'tab_name': 'Medien', 'categories': ['Media']}"
     "],"
     "'AppCategories': {"
-        "'Browser': ["
-            "{'text': 'Alpha', 'command': 'Maker.Alpha', 'info': 'Erster', 'url': 'https://alpha.example/',"
-             "'version': '1.0', 'type': 'install', 'default': false, 'extra_args': '--silent',"
-             "'icon_url': 'https://alpha.example/a.png'},"
-            "{'text': 'Beta', 'command': 'Maker.Beta', 'info': '', 'url': '', 'version': '', 'type': 'portable'},"
-            "{'text': 'Gamma', 'command': 'Maker.Gamma', 'info': 'Dritter', 'url': 'https://gamma.example/',"
-             "'version': 2.5}"
-        "],"
-        "'Tools': [{'text': 'Delta', 'command': 'Maker.Delta'}],"
-        "'Media': [{'text': 'Epsilon', 'command': 'Maker.Epsilon'}],"
-        "'Ohne Tab': [{'command': 'Maker.Nameless'}, {'text': '', 'command': 'Maker.Empty'}]"
+    "    'Browser': ["
+    "        {'text': 'Alpha', 'command': 'Maker.Alpha', 'info': 'Erster', 'url': 'https://alpha.example/',"
+    "         'version': '1.0', 'type': 'install', 'default': false, 'extra_args': '--silent',"
+    "         'icon_url': 'https://alpha.example/a.png'},"
+    "        {'text': 'Beta', 'command': 'Maker.Beta', 'info': '', 'url': '', 'version': '', 'type': 'portable'},"
+    "        {'text': 'Gamma', 'command': 'Maker.Gamma', 'info': 'Dritter', 'url': 'https://gamma.example/',"
+    "         'version': 2.5}"
+    "    ],"
+    "    'Tools': [{'text': 'Delta', 'command': 'Maker.Delta'}],"
+    "    'Media': [{'text': 'Epsilon', 'command': 'Maker.Epsilon'}],"
+    "    'Ohne Tab': [{'command': 'Maker.Nameless'}, {'text': '', 'command': 'Maker.Empty'}]"
     "},"
     "'SystemActions': ["
-        "{'text': 'Aufräumen', 'command': 'cleanmgr', 'type': 'cmd'},"
-        "{'text': 'Netz', 'command': 'ipconfig /flushdns', 'type': 'cmd'}"
+    "    {'text': 'Aufräumen', 'command': 'cleanmgr', 'type': 'cmd'},"
+    "    {'text': 'Netz', 'command': 'ipconfig /flushdns', 'type': 'cmd'}"
     "],"
     "'WebLinks': {"
-        "'Hilfe': [{'text': 'Forum', 'url': 'https://forum.example/'}, {'text': 'Wiki', 'url': 'https://wiki.example/'}]"
-    "}"
-"}");
+    "    'Hilfe': [{'text': 'Forum', 'url': 'https://forum.example/'}, {'text': 'Wiki', 'url': 'https://wiki.example/'}]"
+    "}}");
 
 // Short names of the row menu's items.
 QString item(const QString& name)
