@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +47,11 @@ QByteArray settings_document(const QByteArray& marks, const QByteArray& geometry
            + crlf("\",\n    \"language\": \"") + language + "\"\r\n}";
 }
 
+QString described(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 JsonRef entry_without_command()
 {
     JsonRef entry = JsonValue::make_object();
@@ -67,9 +74,14 @@ private Q_SLOTS:
     void load_restores_the_saved_geometry();
     void unusable_geometry_leaves_the_window_alone_data();
     void unusable_geometry_leaves_the_window_alone();
+    void oversized_geometry_is_fitted_to_the_screen_data();
+    void oversized_geometry_is_fitted_to_the_screen();
+    void new_window_fits_the_screen_whatever_the_file_says();
     void unreadable_file_is_one_console_line_data();
     void unreadable_file_is_one_console_line();
     void marks_survive_a_save_and_load_by_id();
+    void a_tick_on_either_row_of_an_id_comes_back_data();
+    void a_tick_on_either_row_of_an_id_comes_back();
 };
 
 void TestSettings::save_writes_marks_geometry_and_language()
@@ -84,18 +96,18 @@ void TestSettings::save_writes_marks_geometry_and_language()
         *window, {first, make_entry(QStringLiteral("Maker.B")), entry_without_command(), JsonValue::make_string(QStringLiteral("entry")),
                   make_entry(QStringLiteral("Zoë😀.App")), first, not_text});
     window->checkboxes.insert(2, new QCheckBox(window.get())); // a box without an entry
-    boxes.at(0)->setChecked(true);  // Maker.A, first place ...
+    boxes.at(0)->setChecked(true);  // Maker.A, first place: ticked ...
     boxes.at(1)->setChecked(true);  // Maker.B
     boxes.at(2)->setChecked(true);  // no command: left out, the rest is still saved
     boxes.at(4)->setChecked(true);  // non-ASCII id
-    boxes.at(5)->setChecked(false); // ... and the last state of Maker.A
+    boxes.at(5)->setChecked(false); // ... and a later row of Maker.A, unticked: the tick is kept
 
     ConsoleCapture console;
     window->save_settings();
 
     QCOMPARE(console.text(), QString());
     const QByteArray written = TestEnvironment::read_file(window->settings_file);
-    QCOMPARE(written, settings_document(crlf("{\n        \"Maker.A\": false,\n        \"Maker.B\": true,\n"
+    QCOMPARE(written, settings_document(crlf("{\n        \"Maker.A\": true,\n        \"Maker.B\": true,\n"
                                              "        \"Zo\\u00eb\\ud83d\\ude00.App\": true,\n"
                                              "        \"42\": false\n    }"),
                                         window->saveGeometry().toHex(), "xx-unknown"));
@@ -234,6 +246,10 @@ void TestSettings::unusable_geometry_leaves_the_window_alone_data()
     QTest::addRow("not hexadecimal") << QByteArray(R"("zz-not-hex")");
     QTest::addRow("no geometry") << QByteArray(R"("00ff00ff")");
     QTest::addRow("a number") << QByteArray("12");
+    // Qt "restores" cut-short bytes to an empty rectangle at some place of its own.
+    const QByteArray saved = saved_geometry_hex(QRect(10, 20, 500, 400));
+    QTest::addRow("cut short") << '"' + saved.left(saved.size() / 2) + '"';
+    QTest::addRow("only the header") << '"' + saved.left(16) + '"';
 }
 
 void TestSettings::unusable_geometry_leaves_the_window_alone()
@@ -252,6 +268,61 @@ void TestSettings::unusable_geometry_leaves_the_window_alone()
     QCOMPARE(window->geometry(), before);
     QVERIFY(boxes.front()->isChecked());
     QCOMPARE(console.text(), QString());
+}
+
+void TestSettings::oversized_geometry_is_fitted_to_the_screen_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<int>("state"); // Qt::WindowStates
+    QTest::addColumn<bool>("size_kept");
+    const int normal = Qt::WindowNoState;
+    QTest::addRow("huge width") << QRect(0, 0, 3'000'000, 600) << normal << false;
+    QTest::addRow("largest size Qt takes") << QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) << normal << false;
+    QTest::addRow("tall, far off-screen") << QRect(90'000, 90'000, 500, 4'000'000) << normal << false;
+    QTest::addRow("huge, far to the top left")
+        << QRect(-3'000'000, -3'000'000, 3'000'000, 3'000'000) << normal << false;
+    QTest::addRow("maximized, huge") << QRect(0, 0, 3'000'000, 600) << int(Qt::WindowMaximized) << false;
+    QTest::addRow("full screen, huge") << QRect(0, 0, 600, 3'000'000) << int(Qt::WindowFullScreen) << false;
+    QTest::addRow("far to the top left") << QRect(-50'000, -50'000, 400, 300) << normal << true;
+    QTest::addRow("far off-screen") << QRect(90'000, 90'000, 400, 300) << normal << true;
+}
+
+// A size beyond the screens is shrunk onto one; a fitting size is kept, wherever it was.
+void TestSettings::oversized_geometry_is_fitted_to_the_screen()
+{
+    QFETCH(QRect, saved);
+    QFETCH(int, state);
+    QFETCH(bool, size_kept);
+
+    TestEnvironment env;
+    auto window = make_window();
+    const Qt::WindowStates states(state);
+    env.write_file(window->settings_file, R"({"window_geometry": ")" + saved_geometry_hex(saved, states) + "\"}");
+
+    ConsoleCapture console;
+    window->load_settings();
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.contains(window->normalGeometry()), qPrintable(described(window->normalGeometry())));
+    QCOMPARE(window->windowState(), states);
+    if (size_kept)
+        QCOMPARE(window->normalGeometry().size(), saved.size());
+    QCOMPARE(console.text(), QString());
+}
+
+// The window is built with the settings applied: it never takes a size beyond the screens.
+void TestSettings::new_window_fits_the_screen_whatever_the_file_says()
+{
+    TestEnvironment env;
+    env.write_file(QDir(env.app_data_dir()).filePath(QStringLiteral("settings.json")),
+                   R"({"window_geometry": ")" + saved_geometry_hex(QRect(0, 0, 3'000'000, 600)) + "\"}");
+
+    AppInstaller window(qApp);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()));
+    window.show();
+    window.setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.grab().isNull());
 }
 
 void TestSettings::unreadable_file_is_one_console_line_data()
@@ -312,6 +383,36 @@ void TestSettings::marks_survive_a_save_and_load_by_id()
     QVERIFY(boxes.at(0)->isChecked());
     QVERIFY(boxes.at(1)->isChecked());
     QVERIFY(!boxes.at(2)->isChecked());
+}
+
+void TestSettings::a_tick_on_either_row_of_an_id_comes_back_data()
+{
+    QTest::addColumn<int>("ticked_row");
+    QTest::addRow("the earlier row") << 0;
+    QTest::addRow("the later row") << 1;
+}
+
+// An app listed in two categories has a row in each; a restart rebuilds both from the file.
+void TestSettings::a_tick_on_either_row_of_an_id_comes_back()
+{
+    QFETCH(int, ticked_row);
+    TestEnvironment env(R"({
+        "TabStructure": [{"tab_name": "One", "categories": ["Browsers"]},
+                         {"tab_name": "Two", "categories": ["Favourites"]}],
+        "AppCategories": {"Browsers": [{"text": "Fox", "command": "Maker.Fox"}],
+                          "Favourites": [{"text": "Fox", "command": "Maker.Fox"},
+                                         {"text": "Other", "command": "Maker.Other"}]}
+    })");
+    {
+        auto window = make_window();
+        QCOMPARE(window->checkboxes.size(), 3);
+        window->checkboxes.at(ticked_row)->setChecked(true);
+        window->save_settings();
+    }
+    auto restarted = make_window();
+    QVERIFY(restarted->checkboxes.at(0)->isChecked());
+    QVERIFY(restarted->checkboxes.at(1)->isChecked());
+    QVERIFY(!restarted->checkboxes.at(2)->isChecked());
 }
 
 QTEST_MAIN(TestSettings)
