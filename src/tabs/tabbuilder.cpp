@@ -1,6 +1,7 @@
 #include "mainwindow/appinstaller.h"
 
 #include "app/translator.h"
+#include "catalogue/appentry.h"
 #include "tabs/scrollpage.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
@@ -55,8 +56,7 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
 {
     QHash<QString, QCheckBox*> map;
     for (QCheckBox* checkbox : checkboxes) {
-        const JsonRef entry = checkbox->property("action").value<JsonRef>();
-        const QString command = entry ? entry->text_or("command") : QString();
+        const QString command = appentry::id(appentry::of_checkbox(checkbox)).value_or(QString());
         if (!command.isEmpty())
             map.insert(command, checkbox);
     }
@@ -154,6 +154,7 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
 QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef& entries, QWidget* parent)
 {
     auto* group_box = new QGroupBox(title, parent);
+    _hook_category_menu(group_box, title);
     auto* box_layout = new QVBoxLayout(group_box); // owned by the box even if a row fails
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +168,7 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
             connect(checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
             list->add_pending_entry(entry, checkbox);
             checkboxes.append(checkbox);
-            const QString command = entry->text_or("command");
+            const QString command = appentry::id(entry).value_or(QString());
             if (!command.isEmpty())
                 checkbox_map.insert(command, checkbox);
         }

@@ -1,6 +1,7 @@
 #include "widgets/appentrywidget.h"
 
 #include "app/paths.h"
+#include "catalogue/appentry.h"
 #include "app/weblink.h"
 #include "icons/imagecachemanager.h"
 #include "mainwindow/appinstaller.h"
@@ -26,26 +27,20 @@ QString bool_text(bool value)
     return value ? HOVER_TRUE : HOVER_FALSE;
 }
 
-// Only an entry to install can be ticked.
-bool is_selectable(const JsonRef& action)
-{
-    return action->text_or("type", QStringLiteral("install")) == QLatin1String("install");
-}
-
 } // namespace
 
 QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
 {
-    const QString name = action->required_text("text");
-    const bool selectable = is_selectable(action);
+    const QString name = appentry::required_name(action);
+    const bool selectable = appentry::is_install(action);
     auto* checkbox = new QCheckBox(name, parent);
     checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
     checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
     checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     checkbox->setCheckable(selectable);
     // Set before any connection, so the initial state reaches no slot.
-    checkbox->setChecked(selectable && action->flag_or("default", false));
-    checkbox->setProperty("action", QVariant::fromValue(action));
+    checkbox->setChecked(selectable && appentry::is_default(action));
+    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
     return checkbox;
 }
 
@@ -61,7 +56,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
 {
     // Read first: an entry without a name cannot be shown, and the caller learns of it
     // before anything is built.
-    const QString name = action->required_text("text");
+    const QString name = appentry::required_name(action);
 
     setObjectName(QStringLiteral("AppEntryWidget"));
     setProperty("hovered", false);
@@ -83,7 +78,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setFixedSize(24, 24);
     selection_badge->setAlignment(Qt::AlignCenter);
 
-    bulk_selectable = is_selectable(action);
+    bulk_selectable = appentry::is_install(action);
     selection_badge->setCursor(bulk_selectable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
@@ -99,14 +94,14 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     row_icon->setFixedSize(36, 36);
     row_icon->setAlignment(Qt::AlignCenter);
 
-    description_label = new QLabel(action->text_or("info"), this);
+    description_label = new QLabel(appentry::info(action).value_or(QString()), this);
     description_label->setObjectName(QStringLiteral("AppRowDescription"));
     description_label->setTextFormat(Qt::PlainText); // catalogue text, shown as written
     description_label->setWordWrap(true);
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
 
-    const QString url = action->text_or("url");
+    const QString url = appentry::url(action);
     homepage_button = new QToolButton(this);
     homepage_button->setObjectName(QStringLiteral("AppHomepageButton"));
     homepage_button->setText(QStringLiteral("\u2197"));
@@ -132,7 +127,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
 
 void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_path)
 {
-    const QString command = action->text_or("command");
+    const QString command = appentry::id(action).value_or(QString());
     if (command.isEmpty() || command != app_id)
         return;
     set_row_icon(image_path);
@@ -142,7 +137,7 @@ void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_p
 
 void AppEntryWidget::_load_row_icon()
 {
-    if (!image_cache_manager || action->text_or("command").isEmpty())
+    if (!image_cache_manager || appentry::id(action).value_or(QString()).isEmpty())
         return;
     const QString path = image_cache_manager->get_icon(action);
     if (!path.isEmpty())
@@ -184,7 +179,7 @@ void AppEntryWidget::checkbox_toggle_from_badge()
 
 void AppEntryWidget::open_homepage()
 {
-    const QString url = action->text_or("url");
+    const QString url = appentry::url(action);
     if (!url.isEmpty())
         open_web_address(window(), url);
 }
@@ -224,7 +219,7 @@ void AppEntryWidget::enterEvent(QEnterEvent* event)
 {
     _set_hovered(true);
     _notify_details_panel();
-    if (image_cache_manager && !action->text_or("command").isEmpty()) {
+    if (image_cache_manager && !appentry::id(action).value_or(QString()).isEmpty()) {
         const QString path = image_cache_manager->get_icon(action);
         if (!path.isEmpty()) {
             set_row_icon(path);
