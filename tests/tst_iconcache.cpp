@@ -37,6 +37,7 @@ struct Route {
 };
 using Routes = QList<Route>;
 Q_DECLARE_METATYPE(Routes)
+Q_DECLARE_METATYPE(Reply)
 
 namespace {
 
@@ -147,13 +148,14 @@ private Q_SLOTS:
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
     void cache_folder_is_created_or_construction_fails();
+    void destroying_the_cache_stops_its_jobs_data();
     void destroying_the_cache_stops_its_jobs();
     void a_job_that_does_not_stop_is_left_behind();
     void newest_version_data();
     void newest_version();
 
 private:
-    IconSources sources(int manifest_timeout_ms = 5000, int image_timeout_ms = 8000) const;
+    IconSources sources(int manifest_timeout_ms = 5000, int image_timeout_ms = 8000, int deadline_ms = 30000) const;
     void add_route_columns();
     void run_route_case(const IconSources& sources);
 
@@ -186,13 +188,15 @@ void TestIconCache::cleanup()
     env.reset();
 }
 
-IconSources TestIconCache::sources(int manifest_timeout_ms, int image_timeout_ms) const
+IconSources TestIconCache::sources(int manifest_timeout_ms, int image_timeout_ms, int deadline_ms) const
 {
     IconSources result;
     result.raw_base = stub.url(QStringLiteral("/raw/"));
     result.listing_base = stub.url(QStringLiteral("/list/"));
     result.manifest_timeout_ms = manifest_timeout_ms;
     result.image_timeout_ms = image_timeout_ms;
+    result.manifest_deadline_ms = deadline_ms;
+    result.image_deadline_ms = deadline_ms;
     return result;
 }
 
@@ -385,6 +389,12 @@ void TestIconCache::download_routes_data()
         << id << QString() << QString()
         << Routes{{"/list/v/Vendor/Tool", Reply::ok("<html>rate limit exceeded</html>", "text/html")}, version_with_icon}
         << QString() << QStringList{list};
+    QByteArray huge_listing = one_version.reply.body;
+    huge_listing.insert(1, QByteArray(2 * 1024 * 1024, ' ')); // still a valid listing
+    QTest::addRow("listing larger than a real one can be ends the job")
+        << id << QString() << QString()
+        << Routes{{"/list/v/Vendor/Tool", Reply::ok(huge_listing, "application/json")}, version_with_icon}
+        << QString() << QStringList{list};
     QTest::addRow("listing without a version folder ends the job")
         << id << QString() << QString()
         << Routes{listing(folder, {{"Nightly", dir}, {".validation", file}, {"1.0.0", file}}), version_with_icon}
@@ -448,6 +458,22 @@ void TestIconCache::slow_or_broken_server_data()
         << Routes{one_version, version_with_icon, {"/img/version.png", Reply::stall()}, installer_with_icon,
                   image("/img/installer.png")}
         << "/img/installer.png" << QStringList{list, version_yaml, "/img/version.png", installer_yaml, "/img/installer.png"};
+    // One byte every 40 ms keeps every wait for data short; the whole answer would take seconds.
+    const auto trickle = [](const QByteArray& body) { return Reply::trickle(body, 40); };
+    QTest::addRow("trickling icon_url is cut off and the manifests follow")
+        << id << QString() << "/img/trickle.png"
+        << Routes{{"/img/trickle.png", trickle(picture("/img/trickle.png"))}, one_version, version_with_icon,
+                  image("/img/version.png")}
+        << "/img/version.png" << QStringList{"/img/trickle.png", list, version_yaml, "/img/version.png"};
+    QTest::addRow("trickling listing ends the job")
+        << id << QString() << QString()
+        << Routes{{"/list/v/Vendor/Tool", trickle(one_version.reply.body)}, version_with_icon} << QString()
+        << QStringList{list};
+    QTest::addRow("trickling manifest goes on with the next one")
+        << id << QString() << QString()
+        << Routes{one_version, {raw1 + "Vendor.Tool.yaml", trickle(version_with_icon.reply.body)}, installer_with_icon,
+                  image("/img/installer.png")}
+        << "/img/installer.png" << QStringList{list, version_yaml, installer_yaml, "/img/installer.png"};
     QTest::addRow("everything stalls")
         << id << QString() << "/img/slow.png"
         << Routes{{"/img/slow.png", Reply::stall()}, {"/list/v/Vendor/Tool", Reply::stall()}} << QString()
@@ -456,7 +482,7 @@ void TestIconCache::slow_or_broken_server_data()
 
 void TestIconCache::slow_or_broken_server()
 {
-    run_route_case(sources(300, 300));
+    run_route_case(sources(300, 300, 800));
 }
 
 void TestIconCache::image_requests_carry_our_user_agent()
@@ -692,10 +718,18 @@ void TestIconCache::cache_folder_is_created_or_construction_fails()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
 }
 
+void TestIconCache::destroying_the_cache_stops_its_jobs_data()
+{
+    QTest::addColumn<Reply>("slow");
+    QTest::addRow("silent server") << Reply::stall();
+    QTest::addRow("trickling server") << Reply::trickle(QByteArray(10000, 'x'), 40);
+}
+
 void TestIconCache::destroying_the_cache_stops_its_jobs()
 {
-    // Downloads that would wait half a minute for data: one running, one queued behind it.
-    stub.route("/img/slow.png", Reply::stall());
+    // Downloads that would take half a minute: one running, one queued behind it.
+    QFETCH(Reply, slow);
+    stub.route("/img/slow.png", slow);
     auto* manager = new ImageCacheManager(sources(30000, 30000));
     manager->thread_pool->setMaxThreadCount(1);
     QSignalSpy ready(manager, &ImageCacheManager::icon_ready);

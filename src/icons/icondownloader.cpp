@@ -22,9 +22,10 @@ namespace {
 const QString LATEST = QStringLiteral("latest");
 const QByteArray USER_AGENT = QByteArrayLiteral("Tarnivo/1.0");
 
-// Caps on what a server may send us. A package folder's listing names a few hundred entries,
-// a manifest is a few kilobytes, an icon a few hundred.
-constexpr qint64 MAX_LISTING_BYTES = 8 * 1024 * 1024;
+// Caps on what a server may send us. A package folder's listing names at most a thousand
+// entries (the interface lists no more) of under a kilobyte each, a manifest is a few
+// kilobytes, an icon a few hundred.
+constexpr qint64 MAX_LISTING_BYTES = 2 * 1024 * 1024;
 constexpr qint64 MAX_MANIFEST_BYTES = 1024 * 1024;
 constexpr qint64 MAX_IMAGE_BYTES = 8 * 1024 * 1024;
 constexpr int MAX_IMAGE_SIDE = 4096;
@@ -150,7 +151,8 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
 {
     try {
         const BlockingHttp::Result listing =
-            http_->get(QUrl(sources_.listing_base + package_path), sources_.manifest_timeout_ms, MAX_LISTING_BYTES);
+            http_->get(QUrl(sources_.listing_base + package_path),
+                       {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_LISTING_BYTES});
         if (!listing.answered)
             return QString();
         const JsonRef entries = parse_json(listing.body);
@@ -175,7 +177,8 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
 QStringList IconDownloader::manifest_icon_urls(const QString& folder_url, const QString& file_name, QString* default_locale)
 {
     const BlockingHttp::Result answer =
-        http_->get(QUrl(folder_url + encoded_path({file_name})), sources_.manifest_timeout_ms, MAX_MANIFEST_BYTES);
+        http_->get(QUrl(folder_url + encoded_path({file_name})),
+                   {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_MANIFEST_BYTES});
     if (!answer.answered || answer.status != 200)
         return {};
     try {
@@ -199,7 +202,8 @@ bool IconDownloader::_download_icon(const QString& url)
     if (!address.isValid() || address.host().isEmpty()
         || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return false;
-    const BlockingHttp::Result answer = http_->get(address, sources_.image_timeout_ms, MAX_IMAGE_BYTES, USER_AGENT);
+    const BlockingHttp::Result answer =
+        http_->get(address, {sources_.image_timeout_ms, sources_.image_deadline_ms, MAX_IMAGE_BYTES}, USER_AGENT);
     if (!answer.answered || (answer.status >= 400 && answer.status <= 599))
         return false;
     if (!decodes_as_image(answer.body))
