@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -28,6 +29,10 @@
 #include <QThreadPool>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using Reply = HttpStub::Reply;
 
@@ -140,14 +145,16 @@ private Q_SLOTS:
     void bare_id_is_looked_up_in_the_given_version();
     void one_download_per_id_reported_once_on_gui_thread();
     void rows_of_the_id_show_the_downloaded_picture();
-    void failed_download_is_retried_and_success_is_kept();
+    void failed_lookup_is_not_asked_again_this_session();
     void hostile_ids_stay_inside_the_cache_data();
     void hostile_ids_stay_inside_the_cache();
     void brand_icons_data();
     void brand_icons();
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
-    void cache_folder_is_created_or_construction_fails();
+    void cache_folder_is_private_or_construction_fails_data();
+    void cache_folder_is_private_or_construction_fails();
+    void link_under_the_cache_name_is_replaced_not_followed();
     void destroying_the_cache_stops_its_jobs_data();
     void destroying_the_cache_stops_its_jobs();
     void a_job_that_does_not_stop_is_left_behind();
@@ -575,7 +582,7 @@ void TestIconCache::rows_of_the_id_show_the_downloaded_picture()
     QCOMPARE(stub.request_paths().count(QStringLiteral("/img/tool.png")), 1); // one download for both rows
 }
 
-void TestIconCache::failed_download_is_retried_and_success_is_kept()
+void TestIconCache::failed_lookup_is_not_asked_again_this_session()
 {
     ImageCacheManager manager(sources());
     QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
@@ -584,12 +591,29 @@ void TestIconCache::failed_download_is_retried_and_success_is_kept()
     QCOMPARE(manager.get_icon(entry), QString());
     QTRY_VERIFY_WITH_TIMEOUT(manager.active_downloads.isEmpty(), JOB_WAIT_MS);
     QCOMPARE(ready.count(), 0);
+    QCOMPARE(stub.requests.size(), 1);
 
+    // The server would answer now, but the lookup found nothing once: asking again, and
+    // hovering a row of the entry again and again, sends nothing.
     stub.route("/img/late.png", Reply::ok(picture("/img/late.png"), "image/png"));
     QCOMPARE(manager.get_icon(entry), QString());
+    QWidget page;
+    AppEntryWidget row(entry, &manager, &page);
+    for (int i = 0; i < 3; ++i) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&row, &enter);
+    }
+    QVERIFY(manager.active_downloads.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(stub.requests.size(), 1);
+
+    // An edited entry with another address is another lookup; what it finds is kept.
+    const JsonRef edited = make_entry(QStringLiteral("Tool"), QString(), stub.url(QStringLiteral("/img/late.png?v=2")));
+    stub.route("/img/late.png?v=2", Reply::ok(picture("/img/late.png"), "image/png"));
+    QCOMPARE(manager.get_icon(edited), QString());
     QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
     QCOMPARE(stub.requests.size(), 2);
-
+    QCOMPARE(manager.get_icon(edited), ready.at(0).at(1).toString());
     QCOMPARE(manager.get_icon(entry), ready.at(0).at(1).toString());
     QVERIFY(manager.active_downloads.isEmpty());
     QCOMPARE(stub.requests.size(), 2);
@@ -706,16 +730,74 @@ void TestIconCache::unwritable_cache_ends_the_job_without_icon()
     QCOMPARE(files_below(TEMP_DIR), QStringList());
 }
 
-void TestIconCache::cache_folder_is_created_or_construction_fails()
+void TestIconCache::cache_folder_is_private_or_construction_fails_data()
 {
+    QTest::addColumn<QString>("before"); // what lies under the folder's name
+    QTest::addColumn<bool>("usable");
+
+    QTest::addRow("missing: created") << "nothing" << true;
+    QTest::addRow("folder open to everybody: closed") << "open folder" << true;
+    QTest::addRow("file") << "file" << false;
+    QTest::addRow("link to a folder") << "link to folder" << false;
+    QTest::addRow("dangling link") << "dangling link" << false;
+    QTest::addRow("folder of another user") << "foreign folder" << false;
+}
+
+void TestIconCache::cache_folder_is_private_or_construction_fails()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, usable);
     QVERIFY(QDir(CACHE_DIR).removeRecursively());
-    {
-        ImageCacheManager manager(sources());
-        QVERIFY(QFileInfo(CACHE_DIR).isDir());
+    const QString elsewhere = env->path(QStringLiteral("elsewhere"));
+    if (before == QStringLiteral("open folder") || before == QStringLiteral("foreign folder")) {
+        QVERIFY(QDir().mkpath(CACHE_DIR));
+        QVERIFY(QFile::setPermissions(CACHE_DIR, QFileDevice::Permissions(0x7777)));
+    } else if (before == QStringLiteral("file")) {
+        env->write_file(CACHE_DIR, "a file where the folder belongs");
+    } else if (before == QStringLiteral("link to folder")) {
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, CACHE_DIR));
+    } else if (before == QStringLiteral("dangling link")) {
+        QVERIFY(QFile::link(elsewhere, CACHE_DIR));
     }
-    QVERIFY(QDir(CACHE_DIR).removeRecursively());
-    env->write_file(CACHE_DIR, "a file where the folder belongs");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
+#ifdef Q_OS_UNIX
+    if (before == QStringLiteral("foreign folder") && chown(QFile::encodeName(CACHE_DIR).constData(), 65534, 65534) != 0)
+        QSKIP("only the administrator can give a folder to another user");
+#endif
+
+    if (!usable) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
+        QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+        return;
+    }
+    ImageCacheManager manager(sources());
+    const QFileInfo folder(CACHE_DIR);
+    QVERIFY(folder.isDir() && !folder.isSymLink());
+#ifdef Q_OS_UNIX
+    QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
+#endif
+}
+
+void TestIconCache::link_under_the_cache_name_is_replaced_not_followed()
+{
+    // Someone planted a link under the icon's cache name that points out of the cache.
+    const QString target = env->path(QStringLiteral("outside/victim.png"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    const QString cache_file = QDir(CACHE_DIR).filePath(QStringLiteral("Vendor.Tool.png"));
+    stub.route("/img/icon.png", Reply::ok(picture("/img/icon.png"), "image/png"));
+    ImageCacheManager manager(sources());
+    QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
+    QVERIFY(QFile::link(target, cache_file));
+
+    manager.get_icon(make_entry(QStringLiteral("Vendor.Tool"), QString(), stub.url(QStringLiteral("/img/icon.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+
+    QVERIFY2(!QFileInfo::exists(target), "the download was written through the link");
+    QVERIFY(!QFileInfo(cache_file).isSymLink());
+    QCOMPARE(read_file(cache_file), picture("/img/icon.png"));
+    QCOMPARE(files_below(CACHE_DIR), QStringList{QStringLiteral("Vendor.Tool.png")}); // no temporary file left
 }
 
 void TestIconCache::destroying_the_cache_stops_its_jobs_data()

@@ -7,12 +7,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
 
 #include <yaml-cpp/yaml.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +43,15 @@ bool decodes_as_image(const QByteArray& bytes)
         return false;
     const QImage image = reader.read();
     return !image.isNull() && image.width() <= MAX_IMAGE_SIDE && image.height() <= MAX_IMAGE_SIDE;
+}
+
+std::filesystem::path file_system_path(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 // A scalar's text; anything else (absent, null, a map, a list) gives an empty text.
@@ -215,13 +226,20 @@ bool IconDownloader::_download_icon(const QString& url)
 void IconDownloader::write_cache_file(const QByteArray& bytes) const
 {
     http_->throw_if_stopped();
-    // Written beside the cache file and renamed over it when complete, so nobody ever finds a
-    // half-written icon under the cache name.
-    QSaveFile file(cache_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A fresh file of our own in the cache folder, renamed over the cache name when complete:
+    // nobody finds a half-written icon, and whatever lies under the cache name (a link planted
+    // by someone else, say) is replaced as a name, never written through.
+    QTemporaryFile file(cache_path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht beschreibbar: " + file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht geschrieben: " + file.errorString().toStdString());
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(file_system_path(file.fileName()), file_system_path(cache_path), error);
+    if (error)
+        throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht geschrieben: " + error.message());
+    file.setAutoRemove(false); // it is the cache file now
 }
 
 void IconDownloader::_emit_finished(const QString& image_path)
