@@ -1,5 +1,6 @@
 #include "mainwindow/appinstaller.h"
 
+#include "catalogue/appentry.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
@@ -23,10 +24,10 @@ namespace {
 // check box carries. A box without an entry or an entry without `command` has none.
 std::optional<std::string> saved_state_key(const QCheckBox* checkbox)
 {
-    const JsonRef action = checkbox->property("action").value<JsonRef>();
-    if (!action || !action->contains("command"))
+    const std::optional<QString> id = appentry::id(appentry::of_checkbox(checkbox));
+    if (!id)
         return std::nullopt;
-    return action->required_text("command").toStdString();
+    return id->toStdString();
 }
 
 // The saved marks by id, each looked up once per box. A value that is not a boolean is kept

@@ -1,6 +1,7 @@
 #include "icons/imagecachemanager.h"
 
 #include "app/paths.h"
+#include "catalogue/appentry.h"
 #include "icons/icondownloader.h"
 #include "icons/iconfilename.h"
 #include "platform/platform.h"
@@ -63,10 +64,7 @@ QString ImageCacheManager::get_icon(const JsonRef& action)
 {
     if (!action || !action->is_object())
         return request_icon(QString(), QString(), QString());
-    const QString app_id = action->text_or("command");
-    const QString version = action->text_or("version");
-    const QString icon_url = action->text_or("icon_url");
-    return request_icon(app_id, version, icon_url);
+    return request_icon(appentry::id(action).value_or(QString()), appentry::version(action), appentry::icon_url(action));
 }
 
 QString ImageCacheManager::get_icon(const QString& app_id, const QString& version)
