@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/jsonvalue.h"
+#include "widgets/pendingrows.h"
 
 #include <QList>
 #include <QPoint>
@@ -16,6 +17,8 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QShowEvent;
+class QCheckBox;
 class QFrame;
 class QMimeData;
 class QVBoxLayout;
@@ -42,7 +45,15 @@ public:
     QVBoxLayout* list_layout = nullptr;
     QFrame* drop_marker = nullptr;
 
+    // Rows registered with the window but not built: a list builds them when it is first
+    // shown, so a catalogue's hidden tabs cost only their check boxes until someone looks.
+    PendingRows pending_rows;
+
     void add_entry(AppEntryWidget* entry_widget);
+    // Registers the row of `entry`, whose name check box `checkbox` was made with the parent
+    // `pending_rows.holder()`; the row is built with the list's other waiting rows.
+    void add_pending_entry(const JsonRef& entry, QCheckBox* checkbox);
+    void build_pending_rows();
     bool reorder_entry(int source_index, int target_index);
     void begin_internal_drag(AppEntryWidget* entry_widget);
     void update_internal_drag(const QPoint& global_pos);
@@ -61,6 +72,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The payload of the drag over the list, read when the drag enters and kept for its moves
