@@ -80,6 +80,7 @@ set(TARNIVO_GUI_SOURCES
     src/editing/editoperations.cpp
     src/editing/menuhooks.cpp
     src/editing/movecategory.cpp
+    src/editing/reorder.cpp
     src/editing/tabstructure.cpp
     src/editing/tabstructure.h
     src/mainwindow/aboutdialog.cpp
@@ -110,7 +111,6 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/draghandle.h
     src/widgets/initials.cpp
     src/widgets/initials.h
-    src/widgets/reorder.cpp
     src/widgets/selectionbadge.cpp
     src/widgets/selectionbadge.h
 )

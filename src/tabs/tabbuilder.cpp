@@ -140,12 +140,15 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* list = new AppCategoryDropList(this, title, group_box);
+    auto* list = new AppCategoryDropList(title, group_box);
+    list->home_tabs = tabs;
+    connect(list, &AppCategoryDropList::reorder_requested, this, &AppInstaller::reorder_app_in_category);
     if (entries->is_array()) {
         int position = 0;
         for (const JsonRef& entry : entries->items()) {
             auto* row = new AppEntryWidget(entry, image_cache_manager, list, title, position++, true);
             _hook_row_menu(row, title);
+            connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
             // Connected after the row set its initial state, so building never counts.
             connect(row->checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
             list->add_entry(row);

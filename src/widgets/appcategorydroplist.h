@@ -6,12 +6,12 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <optional>
 
 class AppEntryWidget;
-class AppInstaller;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -32,10 +32,11 @@ class AppCategoryDropList : public QWidget {
     Q_OBJECT
 
 public:
-    AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent = nullptr);
+    explicit AppCategoryDropList(const QString& category_title, QWidget* parent = nullptr);
 
-    AppInstaller* main_window;
     QString category_title;
+    // The window's tabs; only a list on one of their pages asks for a reorder.
+    QPointer<QTabWidget> home_tabs;
     QList<AppEntryWidget*> entry_widgets;
     std::optional<int> drop_index;
     AppEntryWidget* internal_drag_widget = nullptr;
@@ -55,6 +56,12 @@ public:
     void _hide_drop_marker();
     // Whether the list stands on a page of the main window's tabs, so its positions are current.
     bool _on_main_window() const;
+
+Q_SIGNALS:
+    // The user moved the entry at `source_index` to the gap `target_index` (0 = before the
+    // first row). The tab builder connects it to the window, which saves the new order and
+    // may rebuild every tab, this list's included: the list uses nothing of itself after it.
+    void reorder_requested(const QString& category_title, int source_index, int target_index);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
