@@ -25,6 +25,12 @@ std::wstring executable_path();
 // system names none.
 std::string system_locale_name();
 
+// Creates the folder (its parent must exist) so that only this user may enter it, or takes an
+// existing one that is a real folder of this user and makes it private. False with `error`
+// set when the name is taken by anything else: a file, a link, a folder of another user.
+// Windows: the user's temporary folder is private already; a folder or a link is checked.
+bool make_private_folder(const std::wstring& path, std::wstring* error);
+
 struct ShellResult {
     bool ok = true;
     std::wstring error;

@@ -103,6 +103,26 @@ std::string system_locale_name()
     return text;
 }
 
+bool make_private_folder(const std::wstring& path, std::wstring* error)
+{
+    if (CreateDirectoryW(path.c_str(), nullptr))
+        return true;
+    const DWORD code = GetLastError();
+    if (code != ERROR_ALREADY_EXISTS) {
+        if (error)
+            *error = last_error_text(code);
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (error)
+            *error = L"kein Ordner, sondern eine Datei oder ein Verweis";
+        return false;
+    }
+    return true;
+}
+
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters)
 {
     // The returned value is not examined: a declined elevation is the user's answer, not an error.

@@ -25,6 +25,11 @@ QString executable_path();
 // "de_DE" or the like; empty when the system gives no name.
 QString system_locale_name();
 
+// Creates the folder and its missing parents so that only this user may enter the folder
+// itself, or takes an existing one that is a real folder of this user and makes it private.
+// False with `error` set when that name is taken by a file, a link or another user's folder.
+bool make_private_folder(const QString& path, QString* error = nullptr);
+
 struct ShellRequest {
     QString verb;       // "open" or "runas"
     QString file;       // program, document, script or address
