@@ -15,7 +15,7 @@ BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core
 RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji
 TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev
-MINGW_DEPS = g++-mingw-w64-x86-64
+MINGW_DEPS = g++-mingw-w64-x86-64 wine64
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

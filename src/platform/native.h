@@ -37,8 +37,9 @@ struct ShellResult {
 };
 
 // Asks the shell to act on a file, program or address with a verb ("open", "runas"):
-// no owner window, no working folder, a normal window. Whether the started program ran
-// (or the user agreed to the elevation) is not reported.
+// no owner window, no working folder, a normal window. A failure with its reason when the
+// shell could not start it: a missing file, no program for the address, a declined
+// elevation. What the started program then does is not reported.
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file,
                           const std::wstring& parameters);
 

@@ -36,8 +36,9 @@ struct ShellRequest {
     QString parameters; // empty for none
 };
 
-// Hands the request to the shell. Returns false with `error` set only when the request
-// could not be made at all; what the started program does is not reported.
+// Hands the request to the shell. Returns false with `error` set when the shell could not
+// start it (a missing file, no program for the address, a declined elevation); what the
+// started program does is not reported.
 bool shell_execute(const ShellRequest& request, QString* error = nullptr);
 
 // Opens a web address in the user's default browser (through the shell's "open").
