@@ -111,6 +111,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/draghandle.h
     src/widgets/initials.cpp
     src/widgets/initials.h
+    src/widgets/pendingrows.cpp
+    src/widgets/pendingrows.h
     src/widgets/selectionbadge.cpp
     src/widgets/selectionbadge.h
 )

@@ -444,6 +444,7 @@ private Q_SLOTS:
         QCOMPARE(lists.size(), 2);
         drag(0, y_for_gap(list, 3));
         expect_moved(QStringLiteral("B C A D E"));
+        fixture->show_every_tab(); // the other tab builds its rows now, in the order they have
         for (const AppCategoryDropList* each : lists) {
             QCOMPARE(row_names(each), QStringLiteral("B C A D E"));
             check_invariant(each);

@@ -28,8 +28,24 @@ QString bool_text(bool value)
 
 } // namespace
 
+QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
+{
+    const QString name = appentry::required_name(action);
+    const bool selectable = appentry::is_install(action);
+    auto* checkbox = new QCheckBox(name, parent);
+    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
+    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
+    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    checkbox->setCheckable(selectable);
+    // Set before any connection, so the initial state reaches no slot.
+    checkbox->setChecked(selectable && appentry::is_default(action));
+    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
+    return checkbox;
+}
+
 AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent,
-                               const std::optional<QString>& category, int index, bool reorder_enabled)
+                               const std::optional<QString>& category, int index, bool reorder_enabled,
+                               QCheckBox* adopted_checkbox)
     : QWidget(parent)
     , action(action)
     , image_cache_manager(image_cache_manager)
@@ -66,14 +82,10 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
 
-    checkbox = new QCheckBox(_elided_name(name), this);
-    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
-    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
-    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    checkbox->setCheckable(bulk_selectable);
-    // Set before any connection, so the initial state reaches no slot.
-    checkbox->setChecked(bulk_selectable && appentry::is_default(action));
-    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
+    checkbox = adopted_checkbox ? adopted_checkbox : make_checkbox(action, this);
+    if (adopted_checkbox)
+        checkbox->setParent(this);
+    checkbox->setText(_elided_name(name));
     connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
 
     row_icon = new QLabel(_initials(name), this);

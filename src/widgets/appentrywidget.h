@@ -20,9 +20,16 @@ class AppEntryWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // `adopted_checkbox`: the row's name check box made beforehand with make_checkbox; the row
+    // makes its own when none is given.
     AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent = nullptr,
                    const std::optional<QString>& category = std::nullopt, int index = -1,
-                   bool reorder_enabled = false);
+                   bool reorder_enabled = false, QCheckBox* adopted_checkbox = nullptr);
+
+    // The name check box of a row for `action`, with the mark of the entry's `default` and the
+    // entry as its property `action`. Throws MissingKeyError, before making anything, when the
+    // entry has no `text`.
+    static QCheckBox* make_checkbox(const JsonRef& action, QWidget* parent);
 
     JsonRef action;
     ImageCacheManager* image_cache_manager;
