@@ -251,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(list->_index_for_y(on_or_below), position + 1); // on the middle: the gap below
             QCOMPARE(list->_index_for_y(on_or_below - 1), position);
         }
-        AppCategoryDropList empty(fixture->window, QStringLiteral("Empty"));
+        AppCategoryDropList empty(QStringLiteral("Empty"));
         QCOMPARE(empty._index_for_y(0), 0);
     }
 

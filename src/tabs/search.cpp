@@ -73,6 +73,7 @@ void AppInstaller::perform_search(const QString& text)
                 }
                 auto* row = new AppEntryWidget(entry, image_cache_manager, search_results_container);
                 _hook_result_row_menu(row, QString::fromStdString(category.key), position);
+                connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
                 const QString command = appentry::id(entry).value_or(QString());
                 // A tick in the results takes effect through the tab row of the same id, which
                 // is what gets counted, saved and installed.

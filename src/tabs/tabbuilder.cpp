@@ -159,7 +159,14 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* list = new AppCategoryDropList(this, title, group_box);
+    auto* list = new AppCategoryDropList(title, group_box);
+    list->home_tabs = tabs;
+    list->image_cache_manager = image_cache_manager;
+    connect(list, &AppCategoryDropList::reorder_requested, this, &AppInstaller::reorder_app_in_category);
+    connect(list, &AppCategoryDropList::row_built, this, [this, title](AppEntryWidget* row) {
+        _hook_row_menu(row, title);
+        connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
+    });
     if (entries->is_array()) {
         // Only the check boxes are made now; the list builds its rows when it is first shown.
         for (const JsonRef& entry : entries->items()) {

@@ -1,7 +1,6 @@
 #include "widgets/appcategorydroplist.h"
 
 #include "catalogue/jsonreader.h"
-#include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 
 #include <QDragEnterEvent>
@@ -64,9 +63,8 @@ std::optional<int> payload_index(const JsonRef& payload)
 
 } // namespace
 
-AppCategoryDropList::AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent)
+AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget* parent)
     : QWidget(parent)
-    , main_window(main_window)
     , category_title(category_title)
 {
     list_layout = new QVBoxLayout(this);
@@ -99,12 +97,11 @@ void AppCategoryDropList::build_pending_rows()
     // Shown one by one inside this list's own showing, the rows cost no layout pass of the
     // page each; left to the layout, each would be shown later on its own and pay one.
     const bool showing = isVisible();
-    ImageCacheManager* icons = main_window ? main_window->image_cache_manager : nullptr;
     int position = 0;
     for (const PendingRows::Row& pending : pending_rows.take()) {
-        auto* row = new AppEntryWidget(pending.entry, icons, this, category_title, position++, true, pending.checkbox);
-        if (main_window)
-            main_window->_hook_row_menu(row, category_title);
+        auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
+                                       pending.checkbox);
+        Q_EMIT row_built(row);
         add_entry(row);
         if (showing)
             row->show();
@@ -178,7 +175,7 @@ void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
     if (!_on_main_window())
         return;
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    main_window->reorder_app_in_category(category_title, source, target);
+    Q_EMIT reorder_requested(category_title, source, target);
 }
 
 JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
@@ -294,17 +291,17 @@ void AppCategoryDropList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    main_window->reorder_app_in_category(category_title, *source, *target);
+    Q_EMIT reorder_requested(category_title, *source, *target);
 }
 
 bool AppCategoryDropList::_on_main_window() const
 {
     // A list whose page a rebuild has taken off the tabs is released only once the event loop
     // runs; a drag that ends on it meanwhile would address entries by positions of an old build.
-    if (!main_window || !main_window->tabs)
+    if (!home_tabs)
         return false;
     for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
-        if (main_window->tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
+        if (home_tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
             return true;
     }
     return false;

@@ -7,12 +7,13 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <optional>
 
 class AppEntryWidget;
-class AppInstaller;
+class ImageCacheManager;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -35,10 +36,13 @@ class AppCategoryDropList : public QWidget {
     Q_OBJECT
 
 public:
-    AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent = nullptr);
+    explicit AppCategoryDropList(const QString& category_title, QWidget* parent = nullptr);
 
-    AppInstaller* main_window;
     QString category_title;
+    // The window's tabs; only a list on one of their pages asks for a reorder.
+    QPointer<QTabWidget> home_tabs;
+    // Where the rows built later take their icons from; none leaves them with initials.
+    ImageCacheManager* image_cache_manager = nullptr;
     QList<AppEntryWidget*> entry_widgets;
     std::optional<int> drop_index;
     AppEntryWidget* internal_drag_widget = nullptr;
@@ -66,6 +70,15 @@ public:
     void _hide_drop_marker();
     // Whether the list stands on a page of the main window's tabs, so its positions are current.
     bool _on_main_window() const;
+
+Q_SIGNALS:
+    // A waiting row was built, before it joins the list: the tab builder hooks its menu and
+    // its details.
+    void row_built(AppEntryWidget* row);
+    // The user moved the entry at `source_index` to the gap `target_index` (0 = before the
+    // first row). The tab builder connects it to the window, which saves the new order and
+    // may rebuild every tab, this list's included: the list uses nothing of itself after it.
+    void reorder_requested(const QString& category_title, int source_index, int target_index);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

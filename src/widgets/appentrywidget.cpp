@@ -4,7 +4,6 @@
 #include "catalogue/appentry.h"
 #include "app/weblink.h"
 #include "icons/imagecachemanager.h"
-#include "mainwindow/appinstaller.h"
 #include "widgets/draghandle.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
@@ -186,8 +185,7 @@ void AppEntryWidget::open_homepage()
 
 void AppEntryWidget::_notify_details_panel(const QString& image_path)
 {
-    if (auto* main_window = qobject_cast<AppInstaller*>(window()))
-        main_window->show_app_details(action, image_path);
+    Q_EMIT details_requested(action, image_path);
 }
 
 void AppEntryWidget::_set_hovered(bool hovered)

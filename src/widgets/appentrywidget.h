@@ -56,6 +56,11 @@ public:
     void _set_hovered(bool hovered);
     static void _refresh_style(QWidget* widget);
 
+Q_SIGNALS:
+    // The pointer rests on the row; `image_path` is its icon once that is known. The tab
+    // builder shows the entry in the window's details panel.
+    void details_requested(const JsonRef& action, const QString& image_path);
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
