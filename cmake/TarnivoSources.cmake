@@ -32,6 +32,8 @@ set(TARNIVO_BASE_SOURCES
     src/commands/commandsafety.h
     src/commands/consolescriptbytes.cpp
     src/commands/consolescriptbytes.h
+    src/commands/installplan.cpp
+    src/commands/installplan.h
     src/commands/powershellcommand.cpp
     src/commands/powershellcommand.h
     src/commands/scriptstep.h
