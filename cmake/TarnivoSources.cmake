@@ -18,6 +18,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/backuparchive.h
     src/catalogue/cataloguecheck.cpp
     src/catalogue/cataloguecheck.h
+    src/catalogue/cataloguesearch.cpp
+    src/catalogue/cataloguesearch.h
     src/catalogue/jsonreader.cpp
     src/catalogue/jsonreader.h
     src/catalogue/jsonvalue.cpp
