@@ -168,9 +168,17 @@ int main(int argc, char** argv)
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
 
-    run_json_reading_bench();
-    run_settings_bench(window);
-    run_search_bench(window);
+    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, rebuild) runs only those.
+    const QList<QByteArray> only = qgetenv("TARNIVO_BENCH_ONLY").split(',');
+    const auto wanted = [&only](const char* part) { return only == QList<QByteArray>{QByteArray()} || only.contains(part); };
+    if (wanted("json"))
+        run_json_reading_bench();
+    if (wanted("settings"))
+        run_settings_bench(window);
+    if (wanted("search"))
+        run_search_bench(window);
+    if (!wanted("rebuild"))
+        return 0;
 
     print_heading("No icon at hand (every row's download in progress):");
     for (const int entries : {100, 1000, 5000})

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int ENTRIES = 5000;
-constexpr int RUNS = 9;
+constexpr int RUNS = 21;
 
 QByteArray settings_text(const AppInstaller& window)
 {

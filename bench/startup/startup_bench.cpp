@@ -140,6 +140,7 @@ std::optional<double> time_start(MapWatcher& watcher, const QString& program, co
     environment.insert(QStringLiteral("APPDATA"), appdata);
     environment.insert(QStringLiteral("TMPDIR"), QDir(root).filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("HOME"), QDir(root).filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(root).filePath(QStringLiteral("runtime")));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -215,6 +216,9 @@ int main(int argc, char** argv)
     }
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("home"));
+    QDir(root.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(QDir(root.path()).filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString cache = QDir(root.path()).filePath(QStringLiteral("tmp/tarnivo_cache"));
 
     QFile shipped_file(QStringLiteral(TARNIVO_SOURCE_DIR "/apps.json"));

@@ -21,20 +21,30 @@
 namespace {
 
 // The winget id under which a row's mark is stored: the `command` of the entry that the
-// check box carries. A box without an entry or an entry without `command` has none.
-std::optional<std::string> saved_state_key(const QCheckBox* checkbox)
-{
-    const JsonRef entry = appentry::of_checkbox(checkbox);
-    // An id that is a JSON text is the key as it stands, with no round trip through QString;
-    // anything else reads by the catalogue's rules.
-    if (const JsonRef command = entry && entry->is_object() ? entry->get(appentry::COMMAND) : nullptr;
-        command && command->is_string())
-        return command->as_utf8();
-    const std::optional<QString> id = appentry::id(entry);
-    if (!id)
-        return std::nullopt;
-    return id->toStdString();
-}
+// check box carries. A box without an entry or an entry without `command` has none. An id that
+// is a JSON text (the usual case) is read where it stands, with no copy; anything else reads by
+// the catalogue's rules.
+class SavedStateKey {
+public:
+    explicit SavedStateKey(const QCheckBox* checkbox)
+    {
+        const JsonRef entry = appentry::of_checkbox(checkbox);
+        if (JsonRef command = entry && entry->is_object() ? entry->get(appentry::COMMAND) : nullptr;
+            command && command->is_string()) {
+            command_ = std::move(command);
+            return;
+        }
+        if (const std::optional<QString> id = appentry::id(entry))
+            converted_ = id->toStdString();
+    }
+
+    explicit operator bool() const { return command_ || converted_; }
+    const std::string& operator*() const { return command_ ? command_->as_utf8() : *converted_; }
+
+private:
+    JsonRef command_; // keeps the text alive
+    std::optional<std::string> converted_;
+};
 
 // The saved marks by id, each looked up once per box. A value that is not a boolean is kept
 // as none; of two members with one id the first counts, as a lookup in the document would.
@@ -71,7 +81,7 @@ void AppInstaller::save_settings()
         for (const QCheckBox* checkbox : std::as_const(checkboxes)) {
             // One entry without an id must not cost the user every other mark, the
             // geometry and the language: it is left out.
-            const auto key = saved_state_key(checkbox);
+            const SavedStateKey key(checkbox);
             if (!key)
                 continue;
             const bool ticked = checkbox->isChecked();
@@ -117,7 +127,7 @@ void AppInstaller::load_settings()
             // line is written once for all of them.
             const SelectionCountBatch batch(*this);
             for (QCheckBox* checkbox : std::as_const(checkboxes)) {
-                const auto key = saved_state_key(checkbox);
+                const SavedStateKey key(checkbox);
                 if (!key)
                     continue;
                 const auto state = saved.find(*key);
