@@ -10,15 +10,12 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <exception>
-#include <iostream>
 
 namespace {
 
@@ -83,42 +80,6 @@ void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
 {
     entry_widgets.append(entry_widget);
     list_layout->addWidget(entry_widget);
-}
-
-void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
-{
-    pending_rows.append(entry, checkbox);
-}
-
-void AppCategoryDropList::build_pending_rows()
-{
-    if (pending_rows.empty())
-        return;
-    // Shown one by one inside this list's own showing, the rows cost no layout pass of the
-    // page each; left to the layout, each would be shown later on its own and pay one.
-    const bool showing = isVisible();
-    int position = 0;
-    for (const PendingRows::Row& pending : pending_rows.take()) {
-        auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
-                                       pending.checkbox);
-        Q_EMIT row_built(row);
-        add_entry(row);
-        if (showing)
-            row->show();
-    }
-}
-
-void AppCategoryDropList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    try {
-        build_pending_rows();
-    } catch (const std::exception& failure) {
-        // The entries were checked when they were registered; one changed since then must not
-        // end the program from here.
-        std::cout << "Fehler beim Aufbau der Liste " << category_title.toStdString() << ": " << failure.what()
-                  << std::endl;
-    }
 }
 
 bool AppCategoryDropList::reorder_entry(int source_index, int target_index)

@@ -1,9 +1,15 @@
 #include "widgets/pendingrows.h"
 
+#include "widgets/appcategorydroplist.h"
+#include "widgets/appentrywidget.h"
+
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <utility>
 
 std::optional<int> moved_row_position(int source, int gap, int count)
@@ -46,4 +52,42 @@ bool PendingRows::move(int source, int gap)
 std::vector<PendingRows::Row> PendingRows::take()
 {
     return std::exchange(rows_, {});
+}
+
+// The list's side: registering waiting rows and building them when the list is first shown.
+
+void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
+{
+    pending_rows.append(entry, checkbox);
+}
+
+void AppCategoryDropList::build_pending_rows()
+{
+    if (pending_rows.empty())
+        return;
+    // Shown one by one inside this list's own showing, the rows cost no layout pass of the
+    // page each; left to the layout, each would be shown later on its own and pay one.
+    const bool showing = isVisible();
+    int position = 0;
+    for (const PendingRows::Row& pending : pending_rows.take()) {
+        auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
+                                       pending.checkbox);
+        Q_EMIT row_built(row);
+        add_entry(row);
+        if (showing)
+            row->show();
+    }
+}
+
+void AppCategoryDropList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    try {
+        build_pending_rows();
+    } catch (const std::exception& failure) {
+        // The entries were checked when they were registered; one changed since then must not
+        // end the program from here.
+        std::cout << "Fehler beim Aufbau der Liste " << category_title.toStdString() << ": " << failure.what()
+                  << std::endl;
+    }
 }
