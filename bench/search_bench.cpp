@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int ENTRIES = 5000;
-constexpr int RUNS = 5;
+constexpr int RUNS = 7;
 
 struct BareView {
     QScrollArea* area = nullptr;
