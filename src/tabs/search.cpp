@@ -54,6 +54,7 @@ void AppInstaller::perform_search(const QString& text)
                 if (!header_shown) {
                     auto* header = new QLabel(QStringLiteral("--- %1 ---").arg(QString::fromStdString(category.key)),
                                               search_results_container);
+                    header->setTextFormat(Qt::PlainText); // a catalogue title, never markup
                     header->setStyleSheet(QStringLiteral("color: #888; font-weight: bold; margin-top: 10px;"));
                     search_results_layout->addWidget(header);
                     header_shown = true;

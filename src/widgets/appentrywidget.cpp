@@ -1,6 +1,8 @@
 #include "widgets/appentrywidget.h"
 
+#include "app/labeltext.h"
 #include "app/paths.h"
+#include "app/translator.h"
 #include "app/weblink.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/draghandle.h"
@@ -66,7 +68,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
 
-    checkbox = new QCheckBox(_elided_name(name), this);
+    checkbox = new QCheckBox(shown_as_written(_elided_name(name)), this);
     checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
     checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
     checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -98,6 +100,8 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     homepage_button->setToolTip(url.isEmpty() ? QStringLiteral("Keine Homepage hinterlegt") : url);
     connect(homepage_button, &QToolButton::clicked, this, &AppEntryWidget::open_homepage);
 
+    _set_accessible_names(name);
+
     grid->addWidget(drag_handle, 0, 0);
     grid->addWidget(selection_badge, 0, 1);
     grid->addWidget(checkbox, 0, 2);
@@ -110,6 +114,17 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
         connect(image_cache_manager, &ImageCacheManager::icon_ready, this, &AppEntryWidget::on_icon_ready);
     _sync_selection_badge(checkbox->isChecked());
     _load_row_icon();
+}
+
+void AppEntryWidget::_set_accessible_names(const QString& name)
+{
+    // The box shows the name cut to its column; a screen reader reads it whole. The controls
+    // that show only a sign are named after what they do to this entry.
+    const Translator::Named app{{QStringLiteral("app"), name}};
+    checkbox->setAccessibleName(name);
+    selection_badge->setAccessibleName(translator->get(QStringLiteral("row_select_accessible_name"), app));
+    drag_handle->setAccessibleName(translator->get(QStringLiteral("row_move_accessible_name"), app));
+    homepage_button->setAccessibleName(translator->get(QStringLiteral("row_homepage_accessible_name"), app));
 }
 
 void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_path)

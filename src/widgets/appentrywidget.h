@@ -48,6 +48,7 @@ public:
     void _notify_details_panel(const QString& image_path = QString());
     void _set_hovered(bool hovered);
     static void _refresh_style(QWidget* widget);
+    void _set_accessible_names(const QString& name);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
