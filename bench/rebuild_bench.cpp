@@ -4,8 +4,8 @@
 
 #include "app/paths.h"
 #include "app/translator.h"
+#include "icons/iconsources.h"
 #include "mainwindow/appinstaller.h"
-#include "widgets/iconsources.h"
 
 #include <QApplication>
 #include <QCheckBox>

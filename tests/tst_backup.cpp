@@ -339,6 +339,11 @@ void TestBackup::bad_archive_is_refused_data()
                                      "AppCategories": {"C": [{"command": "No.Name"}]}})"},
                    {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;
+    QTest::addRow("apps.json with a nameless entry the search would show")
+        << Members{{"apps.json", R"({"TabStructure": [{"tab_name": "T", "categories": []}],
+                                     "AppCategories": {"Unlisted": [{"command": "No.Name"}]}})"},
+                   {"settings.json", kArchiveSettings}}
+        << QByteArray() << invalid_catalogue;
     QTest::addRow("apps.json with a web link without address")
         << Members{{"apps.json", R"({"WebLinks": {"Docs": [{"text": "Docs"}]}})"}, {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;

@@ -189,16 +189,17 @@ private Q_SLOTS:
         QCOMPARE(started_script(), expected);
     }
 
-    void duplicates_give_two_steps()
+    void an_app_ticked_in_two_rows_is_installed_once()
     {
-        const JsonRef same = record({{"text", "Alpha"}, {"command", "A.A"}});
-        win->add_row(same, true);
-        win->add_row(same, true);
+        // The same id in two categories: two records, two rows, one install.
+        win->add_row(record({{"text", "Alpha"}, {"command", "A.A"}}), true);
+        win->add_row(record({{"text", "Beta"}, {"command", "B.B"}}), true);
+        win->add_row(record({{"text", "Alpha again"}, {"command", "A.A"}}), true);
         env->answers = {QMessageBox::Yes};
         w().run_commands();
-        QCOMPARE(env->boxes[0].text, QStringLiteral("Install the following 2 app(s)?\n\n• Alpha\n• Alpha"));
+        QCOMPARE(env->boxes[0].text, QStringLiteral("Install the following 2 app(s)?\n\n• Alpha\n• Beta"));
         QCOMPARE(started_script(), script_head("Installing the selected apps") + install_step("Alpha", "A.A")
-                                       + install_step("Alpha", "A.A") + TAIL);
+                                       + install_step("Beta", "B.B") + TAIL);
     }
 
     void entry_without_text_or_command_ends_silently_data()

@@ -5,9 +5,9 @@
 
 #include "app/paths.h"
 #include "catalogue/jsonvalue.h"
+#include "icons/imagecachemanager.h"
+#include "icons/manifestrepository.h"
 #include "widgets/appentrywidget.h"
-#include "widgets/imagecachemanager.h"
-#include "widgets/manifestrepository.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "support/testenv.h"
 
 #include "catalogue/jsonreader.h"
+#include "icons/imagecachemanager.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
-#include "widgets/imagecachemanager.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/selectionbadge.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,6 +144,46 @@ private Q_SLOTS:
         row->checkbox->setChecked(true);
         for (QCheckBox* box : window->checkboxes)
             QVERIFY(!box->isChecked());
+    }
+
+    void an_entry_without_name_is_left_out()
+    {
+        // As an imported backup may bring it: no tab lists the category, so no tab needs it.
+        CatalogWindow fixture(R"({
+            "TabStructure": [{"tab_name": "Apps", "categories": ["Browsers"]}],
+            "AppCategories": {"Browsers": [{"text": "Firefox", "command": "Mozilla.Firefox"}],
+                              "Imported": [{"command": "Mozilla.Nameless"}, {"text": "Fire", "command": "F.F"}]}
+        })");
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("mozilla"));
+        QCOMPARE(results(window), (QStringList{"--- Browsers ---", "Firefox"}));
+        window->search_bar->setText(QStringLiteral("f"));
+        QCOMPARE(results(window), (QStringList{"--- Browsers ---", "Firefox", "--- Imported ---", "Fire"}));
+    }
+
+    void results_drive_the_rows_of_a_rebuild()
+    {
+        CatalogWindow fixture(CATALOGUE);
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("o"));
+
+        window->rebuild_all_tabs();
+        AppEntryWidget* notepad = result_row(window, QStringLiteral("Mozilla.Notepad"));
+        QTest::mouseClick(notepad->selection_badge, Qt::LeftButton);
+        QVERIFY(window->checkbox_map.value(QStringLiteral("Mozilla.Notepad"))->isChecked());
+        QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 8 / Selected: 1")));
+    }
+
+    void results_show_the_marks_loaded_after_a_rebuild()
+    {
+        CatalogWindow fixture(CATALOGUE);
+        AppInstaller* window = fixture.window;
+        window->checkbox_map.value(QStringLiteral("Google.Chrome"))->setChecked(true);
+        window->search_bar->setText(QStringLiteral("o"));
+
+        window->change_language(QStringLiteral("de")); // saves the marks, rebuilds, loads them
+        QVERIFY(window->checkbox_map.value(QStringLiteral("Google.Chrome"))->isChecked());
+        QVERIFY(result_row(window, QStringLiteral("Google.Chrome"))->checkbox->isChecked());
     }
 
     void building_the_view_changes_no_tab_row()

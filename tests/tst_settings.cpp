@@ -70,6 +70,8 @@ private Q_SLOTS:
     void unreadable_file_is_one_console_line_data();
     void unreadable_file_is_one_console_line();
     void marks_survive_a_save_and_load_by_id();
+    void a_tick_on_either_row_of_an_id_comes_back_data();
+    void a_tick_on_either_row_of_an_id_comes_back();
 };
 
 void TestSettings::save_writes_marks_geometry_and_language()
@@ -84,18 +86,18 @@ void TestSettings::save_writes_marks_geometry_and_language()
         *window, {first, make_entry(QStringLiteral("Maker.B")), entry_without_command(), JsonValue::make_string(QStringLiteral("entry")),
                   make_entry(QStringLiteral("Zoë😀.App")), first, not_text});
     window->checkboxes.insert(2, new QCheckBox(window.get())); // a box without an entry
-    boxes.at(0)->setChecked(true);  // Maker.A, first place ...
+    boxes.at(0)->setChecked(true);  // Maker.A, first place: ticked ...
     boxes.at(1)->setChecked(true);  // Maker.B
     boxes.at(2)->setChecked(true);  // no command: left out, the rest is still saved
     boxes.at(4)->setChecked(true);  // non-ASCII id
-    boxes.at(5)->setChecked(false); // ... and the last state of Maker.A
+    boxes.at(5)->setChecked(false); // ... and a later row of Maker.A, unticked: the tick is kept
 
     ConsoleCapture console;
     window->save_settings();
 
     QCOMPARE(console.text(), QString());
     const QByteArray written = TestEnvironment::read_file(window->settings_file);
-    QCOMPARE(written, settings_document(crlf("{\n        \"Maker.A\": false,\n        \"Maker.B\": true,\n"
+    QCOMPARE(written, settings_document(crlf("{\n        \"Maker.A\": true,\n        \"Maker.B\": true,\n"
                                              "        \"Zo\\u00eb\\ud83d\\ude00.App\": true,\n"
                                              "        \"42\": false\n    }"),
                                         window->saveGeometry().toHex(), "xx-unknown"));
@@ -312,6 +314,36 @@ void TestSettings::marks_survive_a_save_and_load_by_id()
     QVERIFY(boxes.at(0)->isChecked());
     QVERIFY(boxes.at(1)->isChecked());
     QVERIFY(!boxes.at(2)->isChecked());
+}
+
+void TestSettings::a_tick_on_either_row_of_an_id_comes_back_data()
+{
+    QTest::addColumn<int>("ticked_row");
+    QTest::addRow("the earlier row") << 0;
+    QTest::addRow("the later row") << 1;
+}
+
+// An app listed in two categories has a row in each; a restart rebuilds both from the file.
+void TestSettings::a_tick_on_either_row_of_an_id_comes_back()
+{
+    QFETCH(int, ticked_row);
+    TestEnvironment env(R"({
+        "TabStructure": [{"tab_name": "One", "categories": ["Browsers"]},
+                         {"tab_name": "Two", "categories": ["Favourites"]}],
+        "AppCategories": {"Browsers": [{"text": "Fox", "command": "Maker.Fox"}],
+                          "Favourites": [{"text": "Fox", "command": "Maker.Fox"},
+                                         {"text": "Other", "command": "Maker.Other"}]}
+    })");
+    {
+        auto window = make_window();
+        QCOMPARE(window->checkboxes.size(), 3);
+        window->checkboxes.at(ticked_row)->setChecked(true);
+        window->save_settings();
+    }
+    auto restarted = make_window();
+    QVERIFY(restarted->checkboxes.at(0)->isChecked());
+    QVERIFY(restarted->checkboxes.at(1)->isChecked());
+    QVERIFY(!restarted->checkboxes.at(2)->isChecked());
 }
 
 QTEST_MAIN(TestSettings)

@@ -8,8 +8,8 @@
 //   xvfb-run -s "-screen 0 1400x900x24" build/tools/tarnivo_screenshot build docs/screenshot-dark.png docs/screenshot-light.png
 #include "app/paths.h"
 #include "app/translator.h"
+#include "icons/iconsources.h"
 #include "mainwindow/appinstaller.h"
-#include "widgets/iconsources.h"
 #include "widgets/appentrywidget.h"
 
 #include <QApplication>

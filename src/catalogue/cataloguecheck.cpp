@@ -7,26 +7,21 @@ bool has_text(const JsonRef& record, std::string_view key)
     return record && record->is_object() && record->contains(key);
 }
 
+// Every category counts, also one that no tab lists: the search shows the rows of all of them.
 std::optional<QString> application_problem(const JsonRef& catalogue)
 {
-    const JsonRef tabs = catalogue->array_member("TabStructure");
     const JsonRef categories = catalogue->object_member("AppCategories");
-    if (!tabs || !categories)
+    if (!categories)
         return std::nullopt;
-    for (const JsonRef& tab : tabs->items()) {
-        const JsonRef titles = tab->is_object() ? tab->array_member("categories") : nullptr;
-        if (!titles)
+    for (const JsonValue::Member& category : categories->members()) {
+        if (!category.value->is_array())
             continue;
-        for (const JsonRef& title : titles->items()) {
-            const JsonRef entries = title->is_string() ? categories->array_member(title->as_utf8()) : nullptr;
-            if (!entries)
-                continue;
-            for (std::size_t i = 0; i < entries->items().size(); ++i) {
-                if (!has_text(entries->items()[i], "text"))
-                    return QStringLiteral("entry %1 of the category '%2' has no \"text\"")
-                        .arg(i + 1)
-                        .arg(title->as_qstring());
-            }
+        const std::vector<JsonRef>& entries = category.value->items();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!has_text(entries[i], "text"))
+                return QStringLiteral("entry %1 of the category '%2' has no \"text\"")
+                    .arg(i + 1)
+                    .arg(QString::fromStdString(category.key));
         }
     }
     return std::nullopt;

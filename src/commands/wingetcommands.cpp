@@ -6,6 +6,7 @@
 #include "commands/wingetlines.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -82,12 +83,21 @@ void AppInstaller::run_commands(const JsonRef& single_action)
     if (single) {
         actions.append(single_action);
     } else {
+        // An app listed in several categories has a row in each; it is installed once.
+        QSet<QString> listed_ids;
         for (QCheckBox* box : checkboxes) {
             if (!box || !box->isChecked())
                 continue;
             const JsonRef entry = box->property("action").value<JsonRef>();
-            if (entry && entry->is_object() && is_install(entry))
-                actions.append(entry);
+            if (!entry || !entry->is_object() || !is_install(entry))
+                continue;
+            if (entry->contains("command")) {
+                const QString id = text_member(entry, "command");
+                if (listed_ids.contains(id))
+                    continue;
+                listed_ids.insert(id);
+            }
+            actions.append(entry);
         }
     }
     if (actions.isEmpty()) {

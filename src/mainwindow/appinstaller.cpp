@@ -1,7 +1,7 @@
 #include "mainwindow/appinstaller.h"
 
 #include "app/paths.h"
-#include "widgets/imagecachemanager.h"
+#include "icons/imagecachemanager.h"
 
 #include <QApplication>
 #include <QCloseEvent>

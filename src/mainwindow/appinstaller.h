@@ -93,6 +93,19 @@ public:
     void reset_app_details();
     static QString _detail_initials(const QString& text);
     void update_selection_count();
+    // Holds back the selection line while many boxes change at once (a load of the saved
+    // marks): each change only notes that the line is due, and the last batch to close
+    // writes it once, as the last of the changes would have.
+    class SelectionCountBatch {
+    public:
+        explicit SelectionCountBatch(AppInstaller& window);
+        ~SelectionCountBatch();
+        SelectionCountBatch(const SelectionCountBatch&) = delete;
+        SelectionCountBatch& operator=(const SelectionCountBatch&) = delete;
+
+    private:
+        AppInstaller& window_;
+    };
     void toggle_clear_undo();
     void reset_undo_state();
     // Takes the menus of the last text pass off the menu bar and releases them and their
@@ -125,6 +138,9 @@ public:
     QWidget* create_links_tab();
     QWidget* create_own_apps_tab();
     void perform_search(const QString& text);
+    // Runs a search that is on screen again, so that its rows show and drive the check boxes
+    // of the tabs as they are now (after a rebuild, after the saved marks were applied).
+    void _refresh_search();
 
     // --- Command execution (commands/) -------------------------------------------------
     void run_commands(const JsonRef& single_action = nullptr);
@@ -142,6 +158,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int selection_count_batches_ = 0;
+    bool selection_count_due_ = false;
     // Owns the icon cache, also when the construction ends early.
     std::unique_ptr<ImageCacheManager> image_cache_owner_;
 };

@@ -1,7 +1,7 @@
 #include "mainwindow/appinstaller.h"
 
 #include "app/translator.h"
-#include "widgets/imagecachemanager.h"
+#include "icons/imagecachemanager.h"
 #include "widgets/initials.h"
 
 #include <QFrame>

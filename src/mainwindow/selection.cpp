@@ -46,8 +46,25 @@ void sync_badge(QCheckBox* box)
 
 } // namespace
 
+AppInstaller::SelectionCountBatch::SelectionCountBatch(AppInstaller& window) : window_(window)
+{
+    ++window_.selection_count_batches_;
+}
+
+AppInstaller::SelectionCountBatch::~SelectionCountBatch()
+{
+    if (--window_.selection_count_batches_ > 0 || !window_.selection_count_due_)
+        return;
+    window_.selection_count_due_ = false;
+    window_.update_selection_count();
+}
+
 void AppInstaller::update_selection_count()
 {
+    if (selection_count_batches_ > 0) {
+        selection_count_due_ = true;
+        return;
+    }
     const QString count_line = QStringLiteral("Winget Apps - Available: ") + QString::number(total_app_count) +
                                QStringLiteral(" / Selected: ") + QString::number(ticked_count(checkboxes));
     output_console->setPlainText(translator->get(QStringLiteral("info_hover_text")) + QStringLiteral("\n\n") +

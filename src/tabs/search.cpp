@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,7 +48,9 @@ void AppInstaller::perform_search(const QString& text)
                 continue;
             bool header_shown = false;
             for (const JsonRef& entry : category.value->items()) {
-                if (!entry->is_object())
+                // A row needs a name; an entry without one (an imported catalogue may hold it in
+                // a category no tab lists) is left out rather than ending the program here.
+                if (!entry->is_object() || !entry->contains("text"))
                     continue;
                 if (!match_text(entry, "text").contains(needle) && !match_text(entry, "command").contains(needle))
                     continue;
@@ -78,4 +81,10 @@ void AppInstaller::perform_search(const QString& text)
         search_results_layout->addWidget(none);
     }
     search_results_layout->addStretch();
+}
+
+void AppInstaller::_refresh_search()
+{
+    if (search_bar && !search_bar->text().trimmed().isEmpty())
+        perform_search(search_bar->text());
 }

@@ -112,6 +112,7 @@ void AppInstaller::rebuild_all_tabs()
 
     tabs->setCurrentIndex(std::max(0, previous_index)); // out of range: the first tab stays
     update_selection_count();
+    _refresh_search(); // its rows drove check boxes that are gone now
 }
 
 QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)

@@ -4,9 +4,9 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "app/weblink.h"
+#include "icons/imagecachemanager.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/draghandle.h"
-#include "widgets/imagecachemanager.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
 

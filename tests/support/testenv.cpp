@@ -3,7 +3,7 @@
 #include "app/paths.h"
 #include "app/processexit.h"
 #include "app/translator.h"
-#include "widgets/iconsources.h"
+#include "icons/iconsources.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/iconsources.h"
+#include "icons/iconsources.h"
 
 #include <QObject>
 #include <QRunnable>

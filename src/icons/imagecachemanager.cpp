@@ -1,8 +1,8 @@
-#include "widgets/imagecachemanager.h"
+#include "icons/imagecachemanager.h"
 
 #include "app/paths.h"
-#include "widgets/icondownloader.h"
-#include "widgets/iconfilename.h"
+#include "icons/icondownloader.h"
+#include "icons/iconfilename.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "widgets/blockinghttp.h"
+#include "icons/blockinghttp.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/jsonvalue.h"
-#include "widgets/iconsources.h"
+#include "icons/iconsources.h"
 
 #include <QObject>
 #include <QSet>

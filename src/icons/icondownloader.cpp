@@ -1,8 +1,8 @@
-#include "widgets/icondownloader.h"
+#include "icons/icondownloader.h"
 
 #include "catalogue/jsonreader.h"
-#include "widgets/blockinghttp.h"
-#include "widgets/manifestrepository.h"
+#include "icons/blockinghttp.h"
+#include "icons/manifestrepository.h"
 
 #include <QBuffer>
 #include <QImage>

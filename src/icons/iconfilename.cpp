@@ -1,4 +1,4 @@
-#include "widgets/iconfilename.h"
+#include "icons/iconfilename.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "widgets/iconsources.h"
+#include "icons/iconsources.h"
 
 IconSources& window_icon_sources()
 {

@@ -1,4 +1,4 @@
-#include "widgets/manifestrepository.h"
+#include "icons/manifestrepository.h"
 
 #include <QUrl>
 
