@@ -2,6 +2,8 @@
 // of bare widget trees of the same shape (pages, boxes, lists, rows of six children) without
 // any of the program's logic. Runs offscreen; prints one line per catalogue size.
 
+#include "json_bench.h"
+
 #include "app/paths.h"
 #include "app/translator.h"
 #include "icons/iconsources.h"
@@ -239,6 +241,8 @@ int main(int argc, char** argv)
     window.show();
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
+
+    run_json_reading_bench();
 
     print_heading("No icon at hand (every row's download in progress):");
     for (const int entries : {100, 1000, 5000})

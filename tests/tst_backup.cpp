@@ -11,11 +11,15 @@
 #include "support/windowfixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
+#include <QtEndian>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -24,6 +28,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +54,83 @@ void make_zip(const QString& path, const Members& members, bool deflate = true)
     }
     zip.close();
     QCOMPARE(zip.getZipError(), ZIP_OK);
+}
+
+// The bytes of an archive built in memory, as make_zip builds it on disk.
+QByteArray zip_bytes(const Members& members, const QString& comment = QString())
+{
+    QBuffer buffer;
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    zip.setComment(comment);
+    for (const auto& [name, bytes] : members) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED);
+        file.write(bytes);
+        file.close();
+    }
+    zip.close();
+    return buffer.data();
+}
+
+template <typename T>
+void put_le(QByteArray& bytes, qsizetype at, T value)
+{
+    qToLittleEndian<T>(value, bytes.data() + at);
+}
+
+template <typename T>
+QByteArray le(T value)
+{
+    QByteArray bytes(sizeof(T), '\0');
+    put_le(bytes, 0, value);
+    return bytes;
+}
+
+qsizetype end_record_of(const QByteArray& archive)
+{
+    return archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+}
+
+// The archive with its member count in the end record changed by `by`.
+QByteArray with_member_count(QByteArray archive, int by)
+{
+    const qsizetype end = end_record_of(archive);
+    const quint16 count = qFromLittleEndian<quint16>(archive.constData() + end + 10) + by;
+    put_le(archive, end + 8, count);
+    put_le(archive, end + 10, count);
+    return archive;
+}
+
+// The archive with the stated size of its first member one byte larger, in the directory and
+// in the member's own header alike.
+QByteArray with_first_member_longer(QByteArray archive)
+{
+    const qsizetype directory = archive.indexOf(QByteArray("PK\x01\x02", 4));
+    const quint32 size = qFromLittleEndian<quint32>(archive.constData() + directory + 24) + 1;
+    put_le(archive, directory + 24, size);
+    put_le(archive, 22, size); // the first local header starts the archive
+    return archive;
+}
+
+// The archive with a ZIP64 end record and its locator before the classic end record, which
+// then holds only placeholders: a form that some tools write for any archive.
+QByteArray with_zip64_end(const QByteArray& archive)
+{
+    const qsizetype end = end_record_of(archive);
+    const quint64 entries = qFromLittleEndian<quint16>(archive.constData() + end + 10);
+    const quint64 size = qFromLittleEndian<quint32>(archive.constData() + end + 12);
+    const quint64 offset = qFromLittleEndian<quint32>(archive.constData() + end + 16);
+    const QByteArray record = QByteArray("PK\x06\x06", 4) + le<quint64>(44) + le<quint16>(45) + le<quint16>(45)
+                              + le<quint32>(0) + le<quint32>(0) + le(entries) + le(entries) + le(size) + le(offset);
+    const QByteArray locator = QByteArray("PK\x06\x07", 4) + le<quint32>(0) + le<quint64>(end) + le<quint32>(1);
+    QByteArray classic = archive.mid(end);
+    put_le<quint16>(classic, 8, 0xFFFF);
+    put_le<quint16>(classic, 10, 0xFFFF);
+    put_le<quint32>(classic, 12, 0xFFFFFFFF);
+    put_le<quint32>(classic, 16, 0xFFFFFFFF);
+    return archive.left(end) + record + locator + classic;
 }
 
 struct ReadMember {
@@ -107,10 +189,13 @@ private Q_SLOTS:
     void bad_archive_is_refused_data();
     void bad_archive_is_refused();
     void damaged_member_is_refused();
+    void archive_must_check_out_as_a_whole_data();
+    void archive_must_check_out_as_a_whole();
     void unwritable_target_leaves_both_files_data();
     void unwritable_target_leaves_both_files();
     void further_members_are_ignored();
     void import_applies_marks_and_geometry_but_not_the_language();
+    void imported_geometry_is_fitted_to_the_screen();
 };
 
 void TestBackup::export_writes_both_files_at_the_root()
@@ -351,6 +436,16 @@ void TestBackup::bad_archive_is_refused_data()
         << Members{{"apps.json", catalogue}, {"settings.json", "{\"checkboxes\": "}} << QByteArray() << invalid_settings;
     QTest::addRow("settings.json a string")
         << Members{{"apps.json", catalogue}, {"settings.json", "\"settings\""}} << QByteArray() << invalid_settings;
+    const auto settings_with_geometry = [](const QByteArray& hex) {
+        return QByteArray(R"({"checkboxes": {}, "window_geometry": ")") + hex + R"(", "language": "en"})";
+    };
+    const QByteArray geometry = saved_geometry_hex(QRect(10, 20, 500, 400));
+    QTest::addRow("settings.json with a geometry that is no geometry")
+        << Members{{"apps.json", catalogue}, {"settings.json", settings_with_geometry("00ff00ff")}} << QByteArray()
+        << invalid_settings;
+    QTest::addRow("settings.json with a geometry cut short")
+        << Members{{"apps.json", catalogue}, {"settings.json", settings_with_geometry(geometry.chopped(8))}}
+        << QByteArray() << invalid_settings;
     QTest::addRow("apps.json too large")
         << Members{{"apps.json", QByteArray(BACKUP_MEMBER_SIZE_LIMIT + 1, ' ')}, {"settings.json", kArchiveSettings}}
         << QByteArray()
@@ -418,6 +513,67 @@ void TestBackup::damaged_member_is_refused()
     QVERIFY2(env.boxes.at(1).text.contains(QStringLiteral("apps.json")), qPrintable(env.boxes.at(1).text));
     QCOMPARE(TestEnvironment::read_file(window->app_config_file), written_catalogue());
     QVERIFY(!QFileInfo::exists(window->settings_file));
+}
+
+void TestBackup::archive_must_check_out_as_a_whole_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("reason"); // a part of the error's text; empty: imported
+    const Members both{{"apps.json", "{\"Imported\": true}"}, {"settings.json", kArchiveSettings}};
+    const QByteArray valid = zip_bytes(both);
+    const qsizetype end = end_record_of(valid);
+    QByteArray renamed = valid;
+    renamed.replace(30, 9, "apps.jsoN"); // the first member's own header: another name
+    QByteArray overlapping = valid; // the first member's stated data runs on past its end
+    const qsizetype directory = valid.indexOf(QByteArray("PK\x01\x02", 4));
+    put_le<quint32>(overlapping, directory + 20, qFromLittleEndian<quint32>(valid.constData() + directory + 20) + 4096);
+
+    QTest::addRow("cut short by one byte") << valid.chopped(1) << "its end record is not at its end";
+    QTest::addRow("cut short in the directory") << valid.left(end - 5) << "its end record is not at its end";
+    QTest::addRow("a byte more at the end") << valid + '\0' << "its end record is not at its end";
+    QTest::addRow("bytes in front") << "MZ" + valid << "its directory is not where its end record says";
+    QTest::addRow("member reaching into the directory") << overlapping << "reaches into the directory";
+    QTest::addRow("counts a member less") << with_member_count(valid, -1) << "holds more than it counts";
+    QTest::addRow("counts a member more") << with_member_count(valid, 1) << "holds fewer members than it counts";
+    QTest::addRow("member header under another name") << renamed << "header does not match the directory";
+    QTest::addRow("member shorter than stated") << with_first_member_longer(valid) << "shorter than the archive says";
+    QTest::addRow("two members named apps.json")
+        << zip_bytes(Members{{"apps.json", "{}"}} + both) << "more than one member named \"apps.json\"";
+    QTest::addRow("a further member twice")
+        << zip_bytes(both + Members{{"readme.txt", "a"}, {"readme.txt", "b"}}) << "more than one member named \"readme.txt\"";
+    // Forms that other tools write: taken as they are.
+    QTest::addRow("archive comment") << zip_bytes(both, QStringLiteral("Sicherung vom Montag")) << QString();
+    QTest::addRow("ZIP64 end record") << with_zip64_end(valid) << QString();
+}
+
+// What other tools would read differently, or only in part, is refused before anything is
+// replaced.
+void TestBackup::archive_must_check_out_as_a_whole()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, reason);
+
+    TestEnvironment env(written_catalogue());
+    auto window = make_window();
+    window->save_settings();
+    const QByteArray settings_before = TestEnvironment::read_file(window->settings_file);
+    const QString path = env.path(QStringLiteral("tmp/backup.zip"));
+    env.write_file(path, archive);
+    env.file_answers.push_back(path);
+    env.answers.push_back(QMessageBox::Yes);
+
+    window->import_settings();
+
+    QCOMPARE(env.boxes.size(), 2);
+    if (reason.isEmpty()) {
+        QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Information);
+        QVERIFY(window->config->contains("Imported"));
+        return;
+    }
+    QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Critical);
+    QVERIFY2(env.boxes.at(1).text.contains(reason), qPrintable(env.boxes.at(1).text));
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), written_catalogue());
+    QCOMPARE(TestEnvironment::read_file(window->settings_file), settings_before);
 }
 
 void TestBackup::unwritable_target_leaves_both_files_data()
@@ -520,6 +676,32 @@ void TestBackup::import_applies_marks_and_geometry_but_not_the_language()
     QCOMPARE(window->current_lang_code, QStringLiteral("de"));
     window->save_settings();
     QCOMPARE(read_json_object_file(window->settings_file)->get("language")->as_qstring(), QStringLiteral("de"));
+}
+
+// A backup may carry any size: the window that takes it still fits the screen, also when it
+// is already shown.
+void TestBackup::imported_geometry_is_fitted_to_the_screen()
+{
+    TestEnvironment env(written_catalogue());
+    auto window = make_window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QByteArray settings =
+        R"({"checkboxes": {}, "window_geometry": ")" + saved_geometry_hex(QRect(0, 0, 3'000'000, 600)) + R"("})";
+    make_zip(env.path(QStringLiteral("tmp/backup.zip")),
+             {{QStringLiteral("apps.json"), written_catalogue()}, {QStringLiteral("settings.json"), settings}});
+    env.file_answers.push_back(env.path(QStringLiteral("tmp/backup.zip")));
+    env.answers.push_back(QMessageBox::Yes);
+
+    window->import_settings();
+
+    QCOMPARE(env.boxes.size(), 2);
+    QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Information);
+    QCOMPARE(TestEnvironment::read_file(window->settings_file), settings);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // No narrower than the window's own minimum, which is wider than the test's screen.
+    QVERIFY2(window->width() <= std::max(available.width(), window->minimumWidth()), qPrintable(QString::number(window->width())));
+    QCOMPARE(window->height(), 600); // the imported height: shrunk, not ignored
 }
 
 QTEST_MAIN(TestBackup)

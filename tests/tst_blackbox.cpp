@@ -1,7 +1,16 @@
 // The built program as a user starts it: copied into a program folder of its own, with its
 // own per-user and temporary folders.
+#include "support/httpstub.h"
+#ifdef TARNIVO_HAVE_XCB
+#include "xdisplay.h"
+#endif
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,7 +22,8 @@ constexpr char kSocketName[] = "Ostrelda.Tarnivo.activate";
 
 class Installation {
 public:
-    explicit Installation(bool with_catalogue = true)
+    // A null `catalogue` installs the shipped one.
+    explicit Installation(bool with_catalogue = true, const QByteArray& catalogue = QByteArray())
     {
         QDir root(dir_.path());
         root.mkpath("program/lang");
@@ -24,8 +34,13 @@ public:
         const QDir data(QStringLiteral(TARNIVO_DATA_DIR));
         for (const QString& name : QDir(data.filePath("lang")).entryList(QDir::Files))
             QFile::copy(data.filePath("lang/" + name), root.filePath("program/lang/" + name));
-        if (with_catalogue)
+        if (with_catalogue && catalogue.isNull())
             QFile::copy(data.filePath("apps.json"), root.filePath("program/apps.json"));
+        if (with_catalogue && !catalogue.isNull()) {
+            QFile file(root.filePath("program/apps.json"));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(catalogue);
+        }
         // The test talks to the program's activation socket, which lives in the temporary folder.
         qputenv("TMPDIR", root.filePath("tmp").toUtf8());
     }
@@ -33,12 +48,15 @@ public:
     QString program() const { return QDir(dir_.path()).filePath("program/tarnivo"); }
     QString path(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
 
-    // Starts the program from a working folder other than its own.
-    std::unique_ptr<QProcess> start() const
+    // Starts the program from a working folder other than its own, off screen unless an X
+    // display is named.
+    std::unique_ptr<QProcess> start(const QString& display = QString()) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
         env.insert("APPDATA", path("appdata"));
         env.insert("TMPDIR", path("tmp"));
         env.insert("HOME", path("home"));
@@ -63,6 +81,24 @@ void stop(QProcess& process)
 {
     process.kill();
     process.waitForFinished(5000);
+}
+
+// A catalogue of one tab whose rows all fetch their icons from `icon_base`. The ids hold no
+// dot, so no download goes on to the public repository when its own address fails.
+QByteArray catalogue_with_icons_at(const QString& icon_base, int rows)
+{
+    QJsonArray entries;
+    for (int i = 0; i < rows; ++i) {
+        const QString id = QStringLiteral("Tool%1").arg(i);
+        entries.append(QJsonObject{{"text", id}, {"command", id}, {"icon_url", icon_base + id + ".png"}});
+    }
+    const QJsonObject catalogue{
+        {"TabStructure", QJsonArray{QJsonObject{{"tab_name", "Tools"}, {"categories", QJsonArray{"Tools"}}}}},
+        {"AppCategories", QJsonObject{{"Tools", entries}}},
+        {"SystemActions", QJsonArray{}},
+        {"WebLinks", QJsonObject{}},
+    };
+    return QJsonDocument(catalogue).toJson();
 }
 
 } // namespace
@@ -123,6 +159,48 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
         QCOMPARE(next->state(), QProcess::Running);
         stop(*next);
+    }
+
+    // The user closes the window while every icon download waits on a server that took the
+    // connection and never answers (or on no network at all): the process ends at once, on
+    // its own, and the next start opens its window.
+    void closing_the_window_ends_the_process_while_downloads_hang()
+    {
+#ifndef TARNIVO_HAVE_XCB
+        QSKIP("built without the XCB headers, so no window can be closed from outside");
+#else
+        const XDisplay display;
+        QVERIFY2(!display.name().isEmpty(), qPrintable(display.error()));
+        HttpStub silent;
+        constexpr int rows = 24; // more than the pool runs at once: some wait in its queue
+        for (int i = 0; i < rows; ++i)
+            silent.route(QStringLiteral("/icons/Tool%1.png").arg(i).toLatin1(), HttpStub::Reply::stall());
+        Installation installation(true, catalogue_with_icons_at(silent.url("/icons/"), rows));
+
+        auto first = installation.start(display.name());
+        QTRY_COMPARE_WITH_TIMEOUT(display.windows_of(first->processId()), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(silent.requests.size() >= 2, 20000);
+        QTest::qWait(300); // the pool fills up
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(display.close_windows_of(first->processId()), 1);
+        QVERIFY2(first->waitForFinished(10000), "the process outlived its window");
+        const qint64 exit_ms = clock.elapsed();
+        const QString errors = QString::fromUtf8(first->readAllStandardError());
+        QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first->exitCode(), 0);
+        // The program's own end stopped the downloads; the last resort was not needed.
+        QVERIFY2(!errors.contains("Hintergrundarbeit hing noch"), qPrintable(errors));
+        QVERIFY2(exit_ms < 2000, qPrintable(QStringLiteral("ended %1 ms after the window closed").arg(exit_ms)));
+
+        auto next = installation.start(display.name());
+        QTRY_COMPARE_WITH_TIMEOUT(display.windows_of(next->processId()), 1, 20000);
+        QVERIFY(listening());
+        QCOMPARE(display.close_windows_of(next->processId()), 1);
+        QVERIFY(next->waitForFinished(10000));
+        QCOMPARE(next->exitCode(), 0);
+#endif
     }
 };
 

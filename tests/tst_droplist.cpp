@@ -90,6 +90,26 @@ std::unique_ptr<QMimeData> payload_data(const QByteArray& bytes)
     return mime;
 }
 
+// Counts the reads of the program's type, as another application's data is fetched anew on
+// every read.
+class CountingMimeData : public QMimeData {
+public:
+    mutable int reads = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override
+    {
+        if (type == QLatin1String(TARNIVO_DRAG_MIME_TYPE))
+            ++reads;
+        return QMimeData::retrieveData(type, wanted);
+    }
+};
+
+QByteArray payload_with_id_of(qsizetype length)
+{
+    return R"({"category": "Cat", "index": 0, "command": ")" + QByteArray(length, 'x') + R"("})";
+}
+
 } // namespace
 
 class DropListTest : public QObject {
@@ -307,6 +327,9 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF{\"category\": \"Cat\", \"index\": 0}") << false << false << "";
         QTest::addRow("not json") << QByteArray("category=Cat&index=0") << false << false << "";
         QTest::addRow("other type") << QByteArray() << false << false << "";
+        QTest::addRow("long id") << payload_with_id_of(4000) << true << true << "B C A D E";
+        QTest::addRow("far larger than an entry")
+            << payload_with_id_of(DRAG_PAYLOAD_SIZE_LIMIT) << false << false << "";
     }
 
     // Data of the program's type from another application, within the category only.
@@ -370,6 +393,59 @@ private Q_SLOTS:
         QVERIFY(list->drop_marker->isVisible());
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(list, &leave);
+        expect_at_rest();
+    }
+
+    void external_drag_reads_its_data_once_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("order"); // empty: nothing moves
+        QTest::addRow("entry of the list") << QByteArray(R"({"category": "Cat", "index": 0})") << "B C A D E";
+        QTest::addRow("entry of another list") << QByteArray(R"({"category": "Other", "index": 0})") << "";
+        QByteArray members;
+        for (int member = 0; member < 30000; ++member)
+            members += ", \"m" + QByteArray::number(member) + "\": " + QByteArray::number(member);
+        QTest::addRow("huge") << R"({"category": "Cat", "index": 0)" + members + "}" << "";
+    }
+
+    // Moving over the list costs no reading: the data is read once as the drag enters. A
+    // later drag reads again, also when its data comes in the same object.
+    void external_drag_reads_its_data_once()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, order);
+        open(five_rows);
+        CountingMimeData mime;
+        mime.setData(QString::fromLatin1(TARNIVO_DRAG_MIME_TYPE), payload);
+
+        QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        for (int step = 0; step < 40; ++step) {
+            QDragMoveEvent move(QPoint(20, y_for_gap(list, step % 4)), Qt::MoveAction, &mime, Qt::LeftButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &move);
+        }
+        QDragMoveEvent move(QPoint(20, y_for_gap(list, 3)), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+        QDropEvent drop(QPointF(20, y_for_gap(list, 3)), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &drop);
+
+        QCOMPARE(mime.reads, 1);
+        expect_at_rest();
+        QCOMPARE(row_names(list), order.isEmpty() ? QStringLiteral("A B C D E") : order);
+
+        // The next drag brings other data in the same object: it is read, and it counts.
+        mime.setData(QString::fromLatin1(TARNIVO_DRAG_MIME_TYPE), R"({"category": "Elsewhere", "index": 1})");
+        QDragEnterEvent enter_again(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter_again);
+        QVERIFY(enter_again.isAccepted());
+        QDragMoveEvent move_again(QPoint(20, y_for_gap(list, 2)), Qt::MoveAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move_again);
+        QDragLeaveEvent leave; // before any check: Qt keeps the target of an unfinished drag
+        QCoreApplication::sendEvent(list, &leave);
+        QVERIFY(!move_again.isAccepted());
+        QCOMPARE(mime.reads, 2);
         expect_at_rest();
     }
 

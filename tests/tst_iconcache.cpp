@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -146,7 +147,8 @@ private Q_SLOTS:
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
     void cache_folder_is_created_or_construction_fails();
-    void destroying_the_cache_does_not_wait_for_jobs();
+    void destroying_the_cache_stops_its_jobs();
+    void a_job_that_does_not_stop_is_left_behind();
     void newest_version_data();
     void newest_version();
 
@@ -690,7 +692,7 @@ void TestIconCache::cache_folder_is_created_or_construction_fails()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
 }
 
-void TestIconCache::destroying_the_cache_does_not_wait_for_jobs()
+void TestIconCache::destroying_the_cache_stops_its_jobs()
 {
     // Downloads that would wait half a minute for data: one running, one queued behind it.
     stub.route("/img/slow.png", Reply::stall());
@@ -706,17 +708,36 @@ void TestIconCache::destroying_the_cache_does_not_wait_for_jobs()
     QElapsedTimer clock;
     clock.start();
     delete manager;
-    QVERIFY2(clock.elapsed() < 10000, "the destructor waited for the stalled download");
+    QVERIFY2(clock.elapsed() < 5000, "the end of the cache waited for the stalled download");
+    // The running job gave up at once, so the pool ended with the cache: nothing is left for
+    // the end of the program to wait on.
+    QVERIFY(!pool);
 
-    // The running job gives up by itself: it drops its connection and the pool runs dry,
-    // while the answer comes too late for anybody.
-    QVERIFY(pool);
     QTRY_COMPARE_WITH_TIMEOUT(stub.open_connections(), 0, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 10000);
     QCoreApplication::processEvents();
     QCOMPARE(ready.count(), 0);
     QCOMPARE(stub.requests.size(), 1); // the queued job never ran
     QCOMPARE(files_below(CACHE_DIR), QStringList());
+}
+
+void TestIconCache::a_job_that_does_not_stop_is_left_behind()
+{
+    auto* manager = new ImageCacheManager(sources());
+    const QPointer<QThreadPool> pool = manager->thread_pool;
+    // A job stuck where no stop flag reaches it, for longer than anybody should wait.
+    QSemaphore release;
+    pool->start([&release] { release.tryAcquire(1, 15000); });
+    QTRY_COMPARE(pool->activeThreadCount(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    delete manager;
+    QVERIFY2(clock.elapsed() < 5000, "the end of the cache waited for a job that does not stop");
+    QVERIFY(pool); // handed to nobody, so no destructor waits for it
+
+    release.release();
+    QVERIFY(pool->waitForDone(10000));
+    delete pool.data();
 }
 
 void TestIconCache::newest_version_data()

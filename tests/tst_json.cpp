@@ -38,6 +38,8 @@ private Q_SLOTS:
     void settings_mode_escapes_non_ascii_data();
     void settings_mode_escapes_non_ascii();
     void duplicate_member_keeps_first_place_and_last_value();
+    void repeated_names_in_objects_of_any_size_data();
+    void repeated_names_in_objects_of_any_size();
     void unreadable_input_is_refused_data();
     void unreadable_input_is_refused();
     void nesting_up_to_the_limit_is_read();
@@ -198,6 +200,43 @@ void TestJson::duplicate_member_keeps_first_place_and_last_value()
     QCOMPARE(document->get("b")->as_qstring(), QStringLiteral("two"));
     QCOMPARE(member_names(document->get("c")), (QStringList{"d", "e"}));
     QCOMPARE(document->get("c")->get("d")->as_integer(), 3);
+}
+
+void TestJson::repeated_names_in_objects_of_any_size_data()
+{
+    QTest::addColumn<int>("count");           // distinct names, m0 .. m<count - 1>, in order
+    QTest::addColumn<QList<int>>("repeated"); // names written once more afterwards, in order
+    QTest::addRow("small") << 3 << QList<int>{0, 2, 0};
+    QTest::addRow("eight names") << 8 << QList<int>{0, 7};
+    QTest::addRow("nine names") << 9 << QList<int>{8, 0, 8};
+    QTest::addRow("many names") << 5000 << QList<int>{0, 4999, 2500, 0, 17};
+}
+
+// Whatever the size of the object: each name at its first place, with its last value.
+void TestJson::repeated_names_in_objects_of_any_size()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, repeated);
+
+    QByteArray text("{");
+    QStringList expected_names;
+    QList<int> expected_values;
+    for (int name = 0; name < count; ++name) {
+        text += QByteArray(name ? ", " : "") + "\"m" + QByteArray::number(name) + "\": " + QByteArray::number(name);
+        expected_names << QStringLiteral("m%1").arg(name);
+        expected_values << name;
+    }
+    for (int again = 0; again < repeated.size(); ++again) {
+        const int value = 100000 + again;
+        text += ", \"m" + QByteArray::number(repeated.at(again)) + "\": " + QByteArray::number(value);
+        expected_values[repeated.at(again)] = value;
+    }
+    text += "}";
+
+    const JsonRef document = parse_json(text);
+    QCOMPARE(member_names(document), expected_names);
+    for (int name = 0; name < count; ++name)
+        QCOMPARE(document->members().at(name).value->as_integer(), expected_values.at(name));
 }
 
 void TestJson::unreadable_input_is_refused_data()

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +47,11 @@ QByteArray settings_document(const QByteArray& marks, const QByteArray& geometry
            + crlf("\",\n    \"language\": \"") + language + "\"\r\n}";
 }
 
+QString described(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 JsonRef entry_without_command()
 {
     JsonRef entry = JsonValue::make_object();
@@ -67,6 +74,9 @@ private Q_SLOTS:
     void load_restores_the_saved_geometry();
     void unusable_geometry_leaves_the_window_alone_data();
     void unusable_geometry_leaves_the_window_alone();
+    void oversized_geometry_is_fitted_to_the_screen_data();
+    void oversized_geometry_is_fitted_to_the_screen();
+    void new_window_fits_the_screen_whatever_the_file_says();
     void unreadable_file_is_one_console_line_data();
     void unreadable_file_is_one_console_line();
     void marks_survive_a_save_and_load_by_id();
@@ -236,6 +246,10 @@ void TestSettings::unusable_geometry_leaves_the_window_alone_data()
     QTest::addRow("not hexadecimal") << QByteArray(R"("zz-not-hex")");
     QTest::addRow("no geometry") << QByteArray(R"("00ff00ff")");
     QTest::addRow("a number") << QByteArray("12");
+    // Qt "restores" cut-short bytes to an empty rectangle at some place of its own.
+    const QByteArray saved = saved_geometry_hex(QRect(10, 20, 500, 400));
+    QTest::addRow("cut short") << '"' + saved.left(saved.size() / 2) + '"';
+    QTest::addRow("only the header") << '"' + saved.left(16) + '"';
 }
 
 void TestSettings::unusable_geometry_leaves_the_window_alone()
@@ -254,6 +268,61 @@ void TestSettings::unusable_geometry_leaves_the_window_alone()
     QCOMPARE(window->geometry(), before);
     QVERIFY(boxes.front()->isChecked());
     QCOMPARE(console.text(), QString());
+}
+
+void TestSettings::oversized_geometry_is_fitted_to_the_screen_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<int>("state"); // Qt::WindowStates
+    QTest::addColumn<bool>("size_kept");
+    const int normal = Qt::WindowNoState;
+    QTest::addRow("huge width") << QRect(0, 0, 3'000'000, 600) << normal << false;
+    QTest::addRow("largest size Qt takes") << QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) << normal << false;
+    QTest::addRow("tall, far off-screen") << QRect(90'000, 90'000, 500, 4'000'000) << normal << false;
+    QTest::addRow("huge, far to the top left")
+        << QRect(-3'000'000, -3'000'000, 3'000'000, 3'000'000) << normal << false;
+    QTest::addRow("maximized, huge") << QRect(0, 0, 3'000'000, 600) << int(Qt::WindowMaximized) << false;
+    QTest::addRow("full screen, huge") << QRect(0, 0, 600, 3'000'000) << int(Qt::WindowFullScreen) << false;
+    QTest::addRow("far to the top left") << QRect(-50'000, -50'000, 400, 300) << normal << true;
+    QTest::addRow("far off-screen") << QRect(90'000, 90'000, 400, 300) << normal << true;
+}
+
+// A size beyond the screens is shrunk onto one; a fitting size is kept, wherever it was.
+void TestSettings::oversized_geometry_is_fitted_to_the_screen()
+{
+    QFETCH(QRect, saved);
+    QFETCH(int, state);
+    QFETCH(bool, size_kept);
+
+    TestEnvironment env;
+    auto window = make_window();
+    const Qt::WindowStates states(state);
+    env.write_file(window->settings_file, R"({"window_geometry": ")" + saved_geometry_hex(saved, states) + "\"}");
+
+    ConsoleCapture console;
+    window->load_settings();
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(available.contains(window->normalGeometry()), qPrintable(described(window->normalGeometry())));
+    QCOMPARE(window->windowState(), states);
+    if (size_kept)
+        QCOMPARE(window->normalGeometry().size(), saved.size());
+    QCOMPARE(console.text(), QString());
+}
+
+// The window is built with the settings applied: it never takes a size beyond the screens.
+void TestSettings::new_window_fits_the_screen_whatever_the_file_says()
+{
+    TestEnvironment env;
+    env.write_file(QDir(env.app_data_dir()).filePath(QStringLiteral("settings.json")),
+                   R"({"window_geometry": ")" + saved_geometry_hex(QRect(0, 0, 3'000'000, 600)) + "\"}");
+
+    AppInstaller window(qApp);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window.geometry()));
+    window.show();
+    window.setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.grab().isNull());
 }
 
 void TestSettings::unreadable_file_is_one_console_line_data()

@@ -1,5 +1,6 @@
 // The start-up pieces in-process: language choice, paths, the activation socket.
 #include "app/paths.h"
+#include "app/processexit.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "support/testenv.h"
@@ -9,7 +10,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
+#include <QProcess>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -168,6 +173,27 @@ private Q_SLOTS:
         start_activation_server(&window);
         QVERIFY(notify_existing_instance());
         QTRY_VERIFY(window.isMaximized());
+    }
+
+    // Run again as a child process that arms the deadline and then hangs, as an end that
+    // waits on the system would.
+    void exit_deadline_ends_a_process_that_hangs()
+    {
+        if (qEnvironmentVariableIsSet("TARNIVO_HANGING_CHILD")) {
+            end_process_after(7, 200);
+            std::this_thread::sleep_for(std::chrono::seconds(60));
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARNIVO_HANGING_CHILD", "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"exit_deadline_ends_a_process_that_hangs"});
+        QVERIFY2(child.waitForFinished(20000), "the deadline did not end the hanging process");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 7);
+        const QString errors = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(errors.contains("Hintergrundarbeit hing noch, das Programm wurde nach 200 ms beendet"), qPrintable(errors));
     }
 };
 

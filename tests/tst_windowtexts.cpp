@@ -3,6 +3,7 @@
 // keyboard reaches, in each of the eight languages.
 #include "support/catalogwindow.h"
 
+#include "editing/editdialog.h"
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
@@ -267,7 +268,11 @@ private Q_SLOTS:
         QTest::mouseMove(search_row(window, QStringLiteral("Paint.Draw"))->description_label);
         QTRY_COMPARE(window->details_title->text(), QStringLiteral("Paint & Draw"));
 
-        AboutDialog about(window); // the one dialog of the window's own
+        // The window's own dialogs, as they open from the menus.
+        AboutDialog about(window);
+        EditDialog app_editor(QStringLiteral("app"), window);
+        EditDialog action_editor(QStringLiteral("system"), window);
+        EditDialog link_editor(QStringLiteral("link"), window);
         QStringList unnamed;
         int controls = 0;
         for (QWidget* widget : window->findChildren<QWidget*>()) {

@@ -1,13 +1,16 @@
 // Shows the main window with the catalogue of a program folder and saves a picture of it in
-// the dark and in the light look. The per-user and temporary folders are fresh ones, so the
-// pictures never show the settings of whoever runs it.
+// the dark and in the light look; given two more names, also a picture of the context menu of
+// the first row over the window and one of the entry editor for that row. The per-user and
+// temporary folders are fresh ones, so the pictures never show the settings of whoever runs it.
 //
-//   tarnivo_screenshot <program folder> <dark.png> <light.png>
+//   tarnivo_screenshot <program folder> <dark.png> <light.png> [<row menu.png> <editor.png>]
 //
 // Run it under a real X server for the fonts and emoji of a desktop:
-//   xvfb-run -s "-screen 0 1400x900x24" build/tools/tarnivo_screenshot build docs/screenshot-dark.png docs/screenshot-light.png
+//   xvfb-run -s "-screen 0 1400x900x24" build/tools/tarnivo_screenshot build docs/screenshot-dark.png
+//       docs/screenshot-light.png docs/screenshot-row-menu.png docs/screenshot-editor.png
 #include "app/paths.h"
 #include "app/translator.h"
+#include "editing/editdialog.h"
 #include "icons/iconsources.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
@@ -16,6 +19,8 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QEventLoop>
+#include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,12 +35,54 @@ void settle(int milliseconds)
     loop.exec();
 }
 
+// The window with the real context menu of a row open over it, its edit item under the pointer.
+QPixmap row_menu_picture(AppInstaller& window, AppEntryWidget* row)
+{
+    QPixmap picture;
+    QTimer::singleShot(300, &window, [&window, &picture] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions) {
+            if (action->text() == translator->get(QStringLiteral("context_menu_edit_entry")))
+                menu->setActiveAction(action);
+        }
+        settle(150);
+        picture = window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+        menu->close(); // nothing chosen: nothing changes
+    });
+    const QPoint position(row->checkbox->width() / 3, row->checkbox->height() / 2);
+    window.show_app_context_menu(position, row->checkbox, row->category.value_or(QString()), row->index);
+    return picture;
+}
+
+// The entry editor as it opens for the row.
+QPixmap editor_picture(AppInstaller& window, AppEntryWidget* row)
+{
+    EditDialog dialog(QStringLiteral("app"), &window, row->action);
+    dialog.show();
+    settle(200);
+    return dialog.grab();
+}
+
+bool save(const QPixmap& picture, const QString& path)
+{
+    if (!picture.isNull() && picture.save(path))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <program folder> <dark.png> <light.png>\n", argv[0]);
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <program folder> <dark.png> <light.png> [<row menu.png> <editor.png>]\n",
+                     argv[0]);
         return 2;
     }
     QTemporaryDir scratch;
@@ -78,10 +125,18 @@ int main(int argc, char** argv)
         window.set_theme(themes[i]);
         settle(150);
         window.update_selection_count(); // the selection line, not whatever winget said here
-        if (!window.grab().save(outputs[i])) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(outputs[i]));
+        if (!save(window.grab(), outputs[i]))
             return 1;
-        }
+    }
+    if (argc == 6 && !window.checkboxes.isEmpty()) {
+        // In the dark look, which the program starts with.
+        window.set_theme(QStringLiteral("dark"));
+        settle(150);
+        window.update_selection_count();
+        AppEntryWidget* row = row_of(window.checkboxes.first());
+        if (!save(row_menu_picture(window, row), QString::fromLocal8Bit(argv[4]))
+            || !save(editor_picture(window, row), QString::fromLocal8Bit(argv[5])))
+            return 1;
     }
     return 0;
 }

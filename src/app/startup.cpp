@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/paths.h"
+#include "app/processexit.h"
 #include "app/singleinstance.h"
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
@@ -19,6 +20,8 @@
 #endif
 
 namespace {
+
+constexpr int EXIT_DEADLINE_MS = 1000;
 
 QString type_name(const std::type_info& type)
 {
@@ -115,7 +118,11 @@ int run_tarnivo(int argc, char** argv)
         main_window.setUpdatesEnabled(true);
 
         step = QStringLiteral("14: event loop");
-        return app.exec();
+        const int code = app.exec();
+        // The window is closed and its settings are saved; what the rest of the end does
+        // (stopping the icon downloads, tearing down Qt) may take a moment, never longer.
+        end_process_after(code, EXIT_DEADLINE_MS);
+        return code;
     } catch (const std::exception& error) {
         show_fatal_error(type_name(typeid(error)), QString::fromUtf8(error.what()), step);
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "catalogue/backuparchive.h"
 #include "catalogue/cataloguecheck.h"
 #include "catalogue/jsonreader.h"
+#include "mainwindow/windowgeometry.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,18 @@ const QString kBackupFilter = QStringLiteral("Tarnivo Backup (*.zip)");
     throw BackupError(message.toStdString());
 }
 
+// The program writes only geometries that it can restore; one that cannot be restored is
+// not the program's own and is refused rather than kept in the settings file.
+std::optional<QString> settings_problem(const JsonRef& settings)
+{
+    const JsonRef geometry = settings->get("window_geometry");
+    if (!geometry || !geometry->is_string() || geometry->as_utf8().empty())
+        return std::nullopt;
+    if (window_geometry_restorable(QByteArray::fromHex(QByteArray::fromStdString(geometry->as_utf8()))))
+        return std::nullopt;
+    return QStringLiteral("the window geometry cannot be restored");
+}
+
 // An archive's documents are outside input: each must read the way the program will read
 // it before it may replace anything, and the catalogue must be one the window can show.
 void check_document(const QByteArray& bytes, const QString& key, bool is_catalogue)
@@ -38,6 +51,8 @@ void check_document(const QByteArray& bytes, const QString& key, bool is_catalog
             error = QStringLiteral("the top level of the document is not a JSON object");
         else if (is_catalogue)
             error = catalogue_display_problem(document);
+        else
+            error = settings_problem(document);
     } catch (const JsonError& failure) {
         error = QString::fromUtf8(failure.what());
     }

@@ -2,9 +2,11 @@
 
 #include "app/translator.h"
 #include "catalogue/atomicfile.h"
+#include "catalogue/zipstructure.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QSet>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -82,9 +84,11 @@ QByteArray read_current_member(QuaZip& zip, const QString& name)
         if (bytes.size() > BACKUP_MEMBER_SIZE_LIMIT)
             too_large(bytes.size());
     }
-    member.close(); // checks the checksum of what was read
+    member.close(); // checks the checksum, but only of a member read to its stated size
     if (member.getZipError() != UNZ_OK)
         fail(QStringLiteral("%1: %2").arg(name, zip_error_text(member.getZipError())));
+    if (static_cast<quint64>(bytes.size()) != info.uncompressedSize)
+        fail(QStringLiteral("%1: %2").arg(name, QStringLiteral("the member is shorter than the archive says")));
     return bytes;
 }
 
@@ -123,6 +127,8 @@ QList<QByteArray> read_backup_members(const QString& archive_path, const QString
     QFile file(archive_path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("%1: %2").arg(archive_path, file.errorString()));
+    if (const std::optional<QString> problem = zip_structure_problem(file))
+        fail(QStringLiteral("%1: %2").arg(archive_path, *problem));
     QuaZip zip(&file);
     if (!zip.open(QuaZip::mdUnzip))
         fail(QStringLiteral("%1: %2").arg(archive_path, zip_error_text(zip.getZipError())));
@@ -131,6 +137,13 @@ QList<QByteArray> read_backup_members(const QString& archive_path, const QString
     const QStringList present = zip.getFileNameList();
     if (zip.getZipError() != UNZ_OK)
         fail(QStringLiteral("%1: %2").arg(archive_path, zip_error_text(zip.getZipError())));
+    // Tools disagree on which of two members of one name counts; such an archive is refused.
+    QSet<QString> seen;
+    for (const QString& name : present) {
+        if (seen.contains(name))
+            fail(QStringLiteral("%1: the archive holds more than one member named \"%2\"").arg(archive_path, name));
+        seen.insert(name);
+    }
     for (const QString& name : names) {
         if (!present.contains(name, Qt::CaseSensitive))
             fail(QString::fromUtf8(kMissingMembers));

@@ -32,5 +32,7 @@ void write_backup_archive(const QString& archive_path, const QList<BackupMember>
 
 // The bytes of the members named exactly `names` at the archive's root, in that order.
 // Throws BackupError when the archive cannot be read, lacks one of the names, holds one
-// larger than BACKUP_MEMBER_SIZE_LIMIT or is damaged.
+// larger than BACKUP_MEMBER_SIZE_LIMIT, holds two members of one name, or is damaged: its
+// structure does not check out (zipstructure.h), or a member's size or checksum is not the
+// one its directory states.
 QList<QByteArray> read_backup_members(const QString& archive_path, const QStringList& names);

@@ -1,5 +1,7 @@
 #include "catalogue/cataloguecheck.h"
 
+#include "catalogue/appentry.h"
+
 namespace {
 
 bool has_text(const JsonRef& record, std::string_view key)
@@ -18,7 +20,7 @@ std::optional<QString> application_problem(const JsonRef& catalogue)
             continue;
         const std::vector<JsonRef>& entries = category.value->items();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!has_text(entries[i], "text"))
+            if (!entries[i]->is_object() || !appentry::name(entries[i])) // a row needs a name
                 return QStringLiteral("entry %1 of the category '%2' has no \"text\"")
                     .arg(i + 1)
                     .arg(QString::fromStdString(category.key));

@@ -58,6 +58,11 @@ void AppInstaller::load_config_data()
 
 bool AppInstaller::save_config_data()
 {
+    return _save_config_data(QString());
+}
+
+bool AppInstaller::_save_config_data(const QString& afterword)
+{
     QString error;
     try {
         if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error))
@@ -65,15 +70,18 @@ bool AppInstaller::save_config_data()
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }
-    prompts::critical(this, translator->get(QStringLiteral("config_save_error_title")),
-                      translator->get(QStringLiteral("config_save_error_text"),
-                                      {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}}));
+    QString text = translator->get(QStringLiteral("config_save_error_text"),
+                                   {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}});
+    if (!afterword.isEmpty())
+        text += QStringLiteral("\n\n") + afterword;
+    prompts::critical(this, translator->get(QStringLiteral("config_save_error_title")), text);
     return false;
 }
 
 bool AppInstaller::commit_config_change(const std::function<void()>& undo)
 {
-    if (save_config_data())
+    // The box says that nothing of the change is kept, so the user knows to make it again.
+    if (_save_config_data(translator->get(QStringLiteral("config_change_undone_text"))))
         return true;
     // The rows on screen still show the catalogue before the change and the file still
     // holds it; memory goes back too, so that a row's position again names its entry.

@@ -1,9 +1,13 @@
 #include "catalogue/jsonreader.h"
 
+#include "catalogue/membernameindex.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace {
 
@@ -30,7 +34,7 @@ public:
             return false;
         JsonRef node = JsonValue::make_object();
         add(node);
-        stack_.push_back(Open{node, {}});
+        stack_.push_back(Open{node, {}, {}});
         return true;
     }
     bool key(string_t& name) override
@@ -49,7 +53,7 @@ public:
             return false;
         JsonRef node = JsonValue::make_array();
         add(node);
-        stack_.push_back(Open{node, {}});
+        stack_.push_back(Open{node, {}, {}});
         return true;
     }
     bool end_array() override
@@ -67,7 +71,12 @@ private:
     struct Open {
         JsonRef node;
         std::string key;
+        // Once an object has more than a few members: a walk through all members read so
+        // far for every new name made a large object cost quadratic time.
+        MemberNameIndex names;
     };
+
+    static constexpr std::size_t FEW_MEMBERS = 8;
 
     bool too_deep()
     {
@@ -87,8 +96,24 @@ private:
         if (open.node->is_array())
             open.node->items().push_back(value);
         else
-            open.node->set(open.key, value); // a repeated name keeps its place, takes the new value
+            add_member(open, value);
         return true;
+    }
+
+    // A repeated name keeps its first place and takes the new value.
+    static void add_member(Open& open, const JsonRef& value)
+    {
+        std::vector<JsonValue::Member>& members = open.node->members();
+        if (members.size() < FEW_MEMBERS) {
+            open.node->set(open.key, value);
+            return;
+        }
+        if (open.names.empty())
+            open.names.adopt(members);
+        if (const std::optional<std::size_t> place = open.names.find_or_add(members, open.key))
+            members[*place].value = value;
+        else
+            members.push_back(JsonValue::Member{std::move(open.key), value});
     }
 
     JsonRef root_;

@@ -1,8 +1,10 @@
 #include "mainwindow/appinstaller.h"
 
+#include "catalogue/appentry.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
+#include "mainwindow/windowgeometry.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,10 +24,10 @@ namespace {
 // check box carries. A box without an entry or an entry without `command` has none.
 std::optional<std::string> saved_state_key(const QCheckBox* checkbox)
 {
-    const JsonRef action = checkbox->property("action").value<JsonRef>();
-    if (!action || !action->contains("command"))
+    const std::optional<QString> id = appentry::id(appentry::of_checkbox(checkbox));
+    if (!id)
         return std::nullopt;
-    return action->required_text("command").toStdString();
+    return id->toStdString();
 }
 
 // The saved marks by id, each looked up once per box. A value that is not a boolean is kept
@@ -120,7 +122,7 @@ void AppInstaller::load_settings()
 
         const JsonRef geometry = document->get("window_geometry");
         if (geometry && geometry->is_string() && !geometry->as_utf8().empty())
-            restoreGeometry(QByteArray::fromHex(QByteArray::fromStdString(geometry->as_utf8())));
+            restore_window_geometry(this, QByteArray::fromHex(QByteArray::fromStdString(geometry->as_utf8())));
     } catch (const std::exception& failure) {
         print_line(QStringLiteral("Fehler beim Laden der Einstellungen aus ") + settings_file + QStringLiteral(": ")
                    + QString::fromUtf8(failure.what()));

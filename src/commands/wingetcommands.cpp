@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "app/translator.h"
+#include "catalogue/appentry.h"
 #include "commands/commandsafety.h"
 #include "commands/wingetlines.h"
 
@@ -13,26 +14,6 @@
 
 namespace {
 
-const QString INSTALL_TYPE = QStringLiteral("install");
-
-// A catalogue value as text: JSON null counts as absent, a value that is not text (a number
-// in a hand-edited catalogue, say) is written as its JSON text.
-QString text_member(const JsonRef& entry, std::string_view key, const QString& fallback = QString())
-{
-    const JsonRef value = entry->get(key);
-    if (!value || value->is_null())
-        return fallback;
-    return entry->text_or(key);
-}
-
-// The member's text; throws MissingKeyError when the entry lacks it.
-QString required_member(const JsonRef& entry, std::string_view key)
-{
-    if (!entry->contains(key))
-        throw MissingKeyError(std::string(key));
-    return text_member(entry, key);
-}
-
 // Whether a caller handed over an entry. The run button passes its check state, and a
 // record without keys is no entry either.
 bool is_entry(const JsonRef& value)
@@ -40,23 +21,18 @@ bool is_entry(const JsonRef& value)
     return value && value->is_object() && !value->members().empty();
 }
 
-bool is_install(const JsonRef& entry)
-{
-    return text_member(entry, "type", INSTALL_TYPE) == INSTALL_TYPE;
-}
-
 // Why the entry's winget line cannot be written, or nothing when it can. An entry without
 // `command` is not judged here: its operation ends without a word, as it always did.
 std::optional<QString> refusal_reason(const JsonRef& entry, bool with_extra_args)
 {
-    if (!entry->contains("command"))
+    const std::optional<QString> id = appentry::id(entry);
+    if (!id)
         return std::nullopt;
-    const QString id = text_member(entry, "command");
-    if (!commandsafety::is_package_id(id))
-        return translator->get(QStringLiteral("entry_refused_bad_id"), {{QStringLiteral("id"), id}});
+    if (!commandsafety::is_package_id(*id))
+        return translator->get(QStringLiteral("entry_refused_bad_id"), {{QStringLiteral("id"), *id}});
     if (!with_extra_args)
         return std::nullopt;
-    switch (commandsafety::check_extra_args(text_member(entry, "extra_args"))) {
+    switch (commandsafety::check_extra_args(appentry::extra_args(entry))) {
     case commandsafety::ArgsCheck::Safe:
         return std::nullopt;
     case commandsafety::ArgsCheck::Separator:
@@ -88,14 +64,13 @@ void AppInstaller::run_commands(const JsonRef& single_action)
         for (QCheckBox* box : checkboxes) {
             if (!box || !box->isChecked())
                 continue;
-            const JsonRef entry = box->property("action").value<JsonRef>();
-            if (!entry || !entry->is_object() || !is_install(entry))
+            const JsonRef entry = appentry::of_checkbox(box);
+            if (!entry || !entry->is_object() || !appentry::is_install(entry))
                 continue;
-            if (entry->contains("command")) {
-                const QString id = text_member(entry, "command");
-                if (listed_ids.contains(id))
+            if (const std::optional<QString> id = appentry::id(entry)) {
+                if (listed_ids.contains(*id))
                     continue;
-                listed_ids.insert(id);
+                listed_ids.insert(*id);
             }
             actions.append(entry);
         }
@@ -109,15 +84,15 @@ void AppInstaller::run_commands(const JsonRef& single_action)
     QStringList app_lines;
     try {
         for (const JsonRef& entry : actions)
-            app_lines.append(QStringLiteral("• ") + required_member(entry, "text"));
+            app_lines.append(QStringLiteral("• ") + appentry::required_name(entry));
     } catch (const MissingKeyError&) {
         return;
     }
     for (const JsonRef& entry : actions) {
-        if (!is_install(entry))
+        if (!appentry::is_install(entry))
             continue; // gives no line, so there is nothing to judge
         if (const std::optional<QString> reason = refusal_reason(entry, true)) {
-            show_refusal(this, text_member(entry, "text"), *reason);
+            show_refusal(this, appentry::name(entry).value_or(QString()), *reason);
             return;
         }
     }
@@ -133,15 +108,17 @@ void AppInstaller::run_commands(const JsonRef& single_action)
 
     const QString title = single
         ? translator->get(QStringLiteral("action_title_single"),
-                          {{QStringLiteral("text"), text_member(single_action, "text")}})
+                          {{QStringLiteral("text"), appentry::name(single_action).value_or(QString())}})
         : translator->get(QStringLiteral("action_title_multiple"));
     ScriptSteps steps;
     try {
         for (const JsonRef& entry : actions) {
-            if (!is_install(entry))
+            if (!appentry::is_install(entry))
                 continue;
-            steps.append({required_member(entry, "text"),
-                          winget_install_line(required_member(entry, "command"), text_member(entry, "extra_args"))});
+            const std::optional<QString> id = appentry::id(entry);
+            if (!id)
+                throw MissingKeyError(std::string(appentry::COMMAND));
+            steps.append({appentry::required_name(entry), winget_install_line(*id, appentry::extra_args(entry))});
         }
     } catch (const MissingKeyError&) {
         return;
@@ -153,7 +130,7 @@ void AppInstaller::uninstall_app(const JsonRef& action)
 {
     if (!action || !action->is_object())
         return;
-    const QString name = text_member(action, "text", QStringLiteral("App"));
+    const QString name = appentry::name(action).value_or(QStringLiteral("App"));
     if (const std::optional<QString> reason = refusal_reason(action, false)) {
         show_refusal(this, name, *reason);
         return;
@@ -162,9 +139,10 @@ void AppInstaller::uninstall_app(const JsonRef& action)
         this, translator->get(QStringLiteral("uninstall_confirm_title"), QStringLiteral("Confirm uninstallation")),
         translator->get(QStringLiteral("uninstall_confirm_text"),
                         QStringLiteral("Do you really want to uninstall '{app}'?"), {{QStringLiteral("app"), name}}));
-    if (!yes || !action->contains("command"))
+    const std::optional<QString> id = appentry::id(action);
+    if (!yes || !id)
         return;
-    const ScriptSteps steps{{name, winget_uninstall_line(text_member(action, "command"))}};
+    const ScriptSteps steps{{name, winget_uninstall_line(*id)}};
     execute_commands_new_terminal(steps, translator->get(QStringLiteral("action_title_single"),
                                                          {{QStringLiteral("text"), name}}));
 }

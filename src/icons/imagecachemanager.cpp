@@ -1,10 +1,10 @@
 #include "icons/imagecachemanager.h"
 
 #include "app/paths.h"
+#include "catalogue/appentry.h"
 #include "icons/icondownloader.h"
 #include "icons/iconfilename.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -12,6 +12,9 @@
 #include <stdexcept>
 
 namespace {
+
+// How long the cache's end waits for its running jobs to notice the stop flag: a few polls.
+constexpr int STOP_GRACE_MS = 500;
 
 const QString BRAND_EXTENSIONS[] = {QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
                                     QStringLiteral(".ico"), QStringLiteral(".svg")};
@@ -35,27 +38,24 @@ ImageCacheManager::ImageCacheManager(const IconSources& sources)
 
 ImageCacheManager::~ImageCacheManager()
 {
-    // Closing the window must not wait for downloads: queued jobs are dropped, running ones
-    // are told to give up at their next poll, and the pool is left to wind down on its own.
-    // A job needs nothing of ours: it holds copies of its settings, the stop flag is shared,
-    // and its signal carrier loses the connection to us when we are gone.
+    // Queued jobs are dropped and running ones told to give up; they notice within one poll
+    // of their request, so the wait is short. It has to happen now, while the application
+    // object exists: once it is gone Qt delivers no event on any thread, a job's poll never
+    // runs again, and whoever waited for the pool then would wait for ever.
     stop_requested_->store(true);
     thread_pool->clear();
-    if (thread_pool->activeThreadCount() == 0)
+    if (thread_pool->waitForDone(STOP_GRACE_MS))
         return; // the idle pool goes with us as our child
-    // The application object deletes the pool at its own end, by when every job has seen
-    // the flag; without one the pool is left to the process's end.
-    thread_pool->setParent(QCoreApplication::instance());
+    // A job stuck where no poll reaches it is left behind with its pool, which nobody ever
+    // deletes, so nothing waits for it; the end of the process takes it along.
+    thread_pool->setParent(nullptr);
 }
 
 QString ImageCacheManager::get_icon(const JsonRef& action)
 {
     if (!action || !action->is_object())
         return request_icon(QString(), QString(), QString());
-    const QString app_id = action->text_or("command");
-    const QString version = action->text_or("version");
-    const QString icon_url = action->text_or("icon_url");
-    return request_icon(app_id, version, icon_url);
+    return request_icon(appentry::id(action).value_or(QString()), appentry::version(action), appentry::icon_url(action));
 }
 
 QString ImageCacheManager::get_icon(const QString& app_id, const QString& version)

@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AppEntryWidget;
 class ImageCacheManager;
 class QApplication;
 class QCheckBox;
@@ -24,6 +26,7 @@ class QLineEdit;
 class QLocalServer;
 class QMenuBar;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -31,7 +34,8 @@ class QVBoxLayout;
 
 // The main window and the hub of the program's state. Its operations are defined in the
 // folders of the parts they belong to: catalogue/ (documents, backup, reload), widgets/
-// (reorder), tabs/ (tab building, search), commands/ (winget, scripts, system actions) and
+// (reorder), tabs/ (tab building, search), commands/ (winget, scripts, system actions),
+// editing/ (context menus, entry editor, adding, editing, deleting, moving a category) and
 // mainwindow/ (construction, menus, styles, details panel, selection).
 class AppInstaller : public QMainWindow {
     Q_OBJECT
@@ -116,6 +120,8 @@ public:
     // --- Catalogue and settings (catalogue/) ------------------------------------------
     void load_config_data();
     bool save_config_data();
+    // save_config_data with a further paragraph under the text of its error box.
+    bool _save_config_data(const QString& afterword);
     // Saves a change already made to `config`; when the save fails, `undo` puts `config`
     // back as it was before the change, so that memory, file and screen agree. Putting back
     // a copy of the items() or members() of the one container that changed is enough, and
@@ -153,6 +159,28 @@ public:
     void _open_ms_settings(const QString& uri);
     void open_store_updates();
     void check_winget_version();
+
+    // --- Catalogue editing (editing/) --------------------------------------------------
+    // The context menus. A chosen item runs once the request that opened its menu has ended.
+    void show_app_context_menu(const QPoint& position, QCheckBox* checkbox, const QString& category, int index);
+    void show_button_context_menu(const QPoint& position, QWidget* button, const QString& item_type,
+                                  const QString& category, int index);
+    void show_category_context_menu(const QPoint& position, const QString& category_title, QGroupBox* group_box);
+    void move_category(const QString& category_to_move, const std::optional<QString>& source_tab_name,
+                       const QString& destination_tab_name);
+    // The list of records of an item type ("app", "system", "link") and category, or nullptr.
+    JsonRef get_data_pointer(const QString& item_type, const QString& category) const;
+    void edit_item(const QString& item_type, const QString& category, int index);
+    void add_item(const QString& item_type, const QString& category, std::optional<int> index = std::nullopt);
+    void delete_item(const QString& item_type, const QString& category, int index);
+    void _show_entry_info(const JsonRef& entry);
+    // Saves a change made to `config` and shows it; a failed save undoes it (commit_config_change).
+    void _save_and_reload(const std::function<void()>& undo);
+    // Connect the right click of the widgets that the tab builders and the search create.
+    void _hook_row_menu(AppEntryWidget* row, const QString& category);         // the row's index when asked
+    void _hook_result_row_menu(AppEntryWidget* row, const QString& category, int index); // fixed index
+    void _hook_category_menu(QGroupBox* group_box, const QString& category_title);
+    void _hook_button_menu(QPushButton* button, const QString& item_type, const QString& category, int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "mainwindow/appinstaller.h"
 
 #include "app/translator.h"
+#include "catalogue/appentry.h"
 #include "icons/imagecachemanager.h"
 #include "widgets/initials.h"
 
@@ -12,18 +13,6 @@
 namespace {
 
 constexpr int DETAILS_ICON_SIZE = 72;
-
-// A member of an entry as text: `fallback` when absent, empty for null, the JSON text of a
-// value that is no string.
-QString entry_text(const JsonRef& action, std::string_view key, const QString& fallback = QString())
-{
-    const JsonRef value = action->get(key);
-    if (!value)
-        return fallback;
-    if (value->is_null())
-        return QString();
-    return action->text_or(key);
-}
 
 } // namespace
 
@@ -78,12 +67,12 @@ void AppInstaller::show_app_details(const JsonRef& action, const QString& image_
     if (!details_title || !action)
         return;
 
-    const QString title = entry_text(action, "text", QStringLiteral("App"));
-    QString description = entry_text(action, "info");
+    const QString title = appentry::name(action).value_or(QStringLiteral("App"));
+    QString description = appentry::info(action).value_or(QString());
     if (description.isEmpty())
         description = translator->get(QStringLiteral("context_menu_no_description"));
-    const QString app_id = entry_text(action, "command");
-    const bool installs = entry_text(action, "type", QStringLiteral("install")) == QLatin1String("install");
+    const QString app_id = appentry::id(action).value_or(QString());
+    const bool installs = appentry::is_install(action);
 
     details_title->setText(title);
     details_info->setText(description);

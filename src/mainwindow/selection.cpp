@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "app/translator.h"
+#include "catalogue/appentry.h"
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
@@ -23,10 +24,7 @@ const QString UNDO_STYLE =
 // The winget id of the entry a box carries, when the entry has one.
 std::optional<QString> app_id_of(const QCheckBox* box)
 {
-    const JsonRef action = box->property("action").value<JsonRef>();
-    if (!action || !action->contains("command"))
-        return std::nullopt;
-    return action->text_or("command");
+    return appentry::id(appentry::of_checkbox(box));
 }
 
 int ticked_count(const QList<QCheckBox*>& boxes)

@@ -1,5 +1,6 @@
 #include "mainwindow/appinstaller.h"
 
+#include "catalogue/appentry.h"
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
@@ -11,10 +12,10 @@
 
 namespace {
 
-// A field for matching: its text when it is a text, else nothing to match.
-QString match_text(const JsonRef& entry, std::string_view key)
+// A field for matching, in lower case; a missing one matches nothing.
+QString match_text(const std::optional<QString>& field)
 {
-    return entry->string_member(key).value_or(QString()).toLower();
+    return field.value_or(QString()).toLower();
 }
 
 void clear_results(QVBoxLayout* layout)
@@ -47,12 +48,14 @@ void AppInstaller::perform_search(const QString& text)
             if (!category.value->is_array())
                 continue;
             bool header_shown = false;
+            int position = -1; // the entry's place in its category, for the row's menu
             for (const JsonRef& entry : category.value->items()) {
+                ++position;
                 // A row needs a name; an entry without one (an imported catalogue may hold it in
                 // a category no tab lists) is left out rather than ending the program here.
-                if (!entry->is_object() || !entry->contains("text"))
+                if (!entry->is_object() || !appentry::name(entry))
                     continue;
-                if (!match_text(entry, "text").contains(needle) && !match_text(entry, "command").contains(needle))
+                if (!match_text(appentry::name(entry)).contains(needle) && !match_text(appentry::id(entry)).contains(needle))
                     continue;
                 if (!header_shown) {
                     auto* header = new QLabel(QStringLiteral("--- %1 ---").arg(QString::fromStdString(category.key)),
@@ -63,7 +66,8 @@ void AppInstaller::perform_search(const QString& text)
                     header_shown = true;
                 }
                 auto* row = new AppEntryWidget(entry, image_cache_manager, search_results_container);
-                const QString command = entry->string_member("command").value_or(QString());
+                _hook_result_row_menu(row, QString::fromStdString(category.key), position);
+                const QString command = appentry::id(entry).value_or(QString());
                 // A tick in the results takes effect through the tab row of the same id, which
                 // is what gets counted, saved and installed.
                 if (QCheckBox* linked = command.isEmpty() ? nullptr : checkbox_map.value(command)) {

@@ -48,11 +48,13 @@ QWidget* AppInstaller::create_system_tools_tab()
         auto* actions_layout = new QVBoxLayout(actions_box);
         const JsonRef system_actions = config ? config->array_member("SystemActions") : nullptr;
         if (system_actions) {
+            int position = 0;
             for (const JsonRef& action : system_actions->items()) {
                 QPushButton* button =
                     action_button(shown_as_written(action->required_text("text")), actions_box, actions_layout);
                 // The catalogue's own record: an edit made in place is what runs.
                 connect(button, &QPushButton::clicked, this, [this, action] { execute_system_action(action); });
+                _hook_button_menu(button, QStringLiteral("system"), QStringLiteral("SystemActions"), position++);
             }
         }
         scroll_page.layout->addWidget(actions_box);
@@ -79,11 +81,14 @@ QWidget* AppInstaller::create_links_tab()
             auto* box = new QGroupBox(shown_as_written(QString::fromStdString(category.key)), scroll_page.content);
             auto* box_layout = new QVBoxLayout(box);
             if (category.value->is_array()) {
+                int position = 0;
                 for (const JsonRef& link : category.value->items()) {
                     const QString text = link->required_text("text");
                     const QString url = link->required_text("url"); // as it stood at this build
                     QPushButton* button = action_button(shown_as_written(text), box, box_layout);
                     connect(button, &QPushButton::clicked, this, [this, url] { open_web_address(this, url); });
+                    _hook_button_menu(button, QStringLiteral("link"), QString::fromStdString(category.key),
+                                      position++);
                 }
             }
             scroll_page.layout->addWidget(box);

@@ -2,6 +2,7 @@
 
 #include "app/labeltext.h"
 #include "app/translator.h"
+#include "catalogue/appentry.h"
 #include "tabs/scrollpage.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
@@ -55,8 +56,7 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
 {
     QHash<QString, QCheckBox*> map;
     for (QCheckBox* checkbox : checkboxes) {
-        const JsonRef entry = checkbox->property("action").value<JsonRef>();
-        const QString command = entry ? entry->text_or("command") : QString();
+        const QString command = appentry::id(appentry::of_checkbox(checkbox)).value_or(QString());
         if (!command.isEmpty())
             map.insert(command, checkbox);
     }
@@ -143,6 +143,7 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
 QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef& entries, QWidget* parent)
 {
     auto* group_box = new QGroupBox(shown_as_written(title), parent);
+    _hook_category_menu(group_box, title);
     auto* box_layout = new QVBoxLayout(group_box); // owned by the box even if a row fails
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
@@ -152,11 +153,12 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
         int position = 0;
         for (const JsonRef& entry : entries->items()) {
             auto* row = new AppEntryWidget(entry, image_cache_manager, list, title, position++, true);
+            _hook_row_menu(row, title);
             // Connected after the row set its initial state, so building never counts.
             connect(row->checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
             list->add_entry(row);
             checkboxes.append(row->checkbox);
-            const QString command = entry->text_or("command");
+            const QString command = appentry::id(entry).value_or(QString());
             if (!command.isEmpty())
                 checkbox_map.insert(command, row->checkbox);
         }

@@ -147,9 +147,12 @@ JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
     const QString type = QString::fromLatin1(TARNIVO_DRAG_MIME_TYPE);
     if (!mime_data || !mime_data->hasFormat(type))
         return nullptr;
+    const QByteArray bytes = mime_data->data(type);
+    if (bytes.size() > DRAG_PAYLOAD_SIZE_LIMIT)
+        return nullptr;
     JsonRef payload;
     try {
-        payload = parse_json(mime_data->data(type)); // strict UTF-8, no byte-order mark
+        payload = parse_json(bytes); // strict UTF-8, no byte-order mark
     } catch (const JsonError&) {
         return nullptr;
     }
@@ -198,9 +201,21 @@ bool payload_matches(const JsonRef& payload, const QString& category_title)
 
 } // namespace
 
+JsonRef AppCategoryDropList::payload_of_drag(const QMimeData* mime_data)
+{
+    if (!mime_data || payload_source_ != mime_data) {
+        payload_ = _drag_payload(mime_data);
+        payload_source_ = mime_data;
+    }
+    return payload_;
+}
+
 void AppCategoryDropList::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (_drag_payload(event->mimeData()))
+    // Every drag enters first: its data is read anew, also when it comes in the object of an
+    // earlier drag.
+    payload_source_.clear();
+    if (payload_of_drag(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -208,7 +223,7 @@ void AppCategoryDropList::dragEnterEvent(QDragEnterEvent* event)
 
 void AppCategoryDropList::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!payload_matches(_drag_payload(event->mimeData()), category_title)) {
+    if (!payload_matches(payload_of_drag(event->mimeData()), category_title)) {
         _hide_drop_marker();
         event->ignore();
         return;
@@ -226,7 +241,7 @@ void AppCategoryDropList::dragLeaveEvent(QDragLeaveEvent* event)
 
 void AppCategoryDropList::dropEvent(QDropEvent* event)
 {
-    const JsonRef payload = _drag_payload(event->mimeData());
+    const JsonRef payload = payload_of_drag(event->mimeData());
     const std::optional<int> target = drop_index; // the gap of the last accepted move
     _hide_drop_marker();
     if (!target || !payload_matches(payload, category_title)) {

@@ -4,6 +4,7 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "app/weblink.h"
+#include "catalogue/appentry.h"
 #include "icons/imagecachemanager.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/draghandle.h"
@@ -41,7 +42,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
 {
     // Read first: an entry without a name cannot be shown, and the caller learns of it
     // before anything is built.
-    const QString name = action->required_text("text");
+    const QString name = appentry::required_name(action);
 
     setObjectName(QStringLiteral("AppEntryWidget"));
     setProperty("hovered", false);
@@ -63,7 +64,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setFixedSize(24, 24);
     selection_badge->setAlignment(Qt::AlignCenter);
 
-    bulk_selectable = action->text_or("type", QStringLiteral("install")) == QLatin1String("install");
+    bulk_selectable = appentry::is_install(action);
     selection_badge->setCursor(bulk_selectable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
@@ -74,8 +75,8 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     checkbox->setCheckable(bulk_selectable);
     // Set before any connection, so the initial state reaches no slot.
-    checkbox->setChecked(bulk_selectable && action->flag_or("default", false));
-    checkbox->setProperty("action", QVariant::fromValue(action));
+    checkbox->setChecked(bulk_selectable && appentry::is_default(action));
+    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
     connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
 
     row_icon = new QLabel(_initials(name), this);
@@ -83,14 +84,14 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     row_icon->setFixedSize(36, 36);
     row_icon->setAlignment(Qt::AlignCenter);
 
-    description_label = new QLabel(action->text_or("info"), this);
+    description_label = new QLabel(appentry::info(action).value_or(QString()), this);
     description_label->setObjectName(QStringLiteral("AppRowDescription"));
     description_label->setTextFormat(Qt::PlainText); // catalogue text, shown as written
     description_label->setWordWrap(true);
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
 
-    const QString url = action->text_or("url");
+    const QString url = appentry::url(action);
     homepage_button = new QToolButton(this);
     homepage_button->setObjectName(QStringLiteral("AppHomepageButton"));
     homepage_button->setText(QStringLiteral("\u2197"));
@@ -129,7 +130,7 @@ void AppEntryWidget::_set_accessible_names(const QString& name)
 
 void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_path)
 {
-    const QString command = action->text_or("command");
+    const QString command = appentry::id(action).value_or(QString());
     if (command.isEmpty() || command != app_id)
         return;
     set_row_icon(image_path);
@@ -139,7 +140,7 @@ void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_p
 
 void AppEntryWidget::_load_row_icon()
 {
-    if (!image_cache_manager || action->text_or("command").isEmpty())
+    if (!image_cache_manager || appentry::id(action).value_or(QString()).isEmpty())
         return;
     const QString path = image_cache_manager->get_icon(action);
     if (!path.isEmpty())
@@ -181,7 +182,7 @@ void AppEntryWidget::checkbox_toggle_from_badge()
 
 void AppEntryWidget::open_homepage()
 {
-    const QString url = action->text_or("url");
+    const QString url = appentry::url(action);
     if (!url.isEmpty())
         open_web_address(window(), url);
 }
@@ -221,7 +222,7 @@ void AppEntryWidget::enterEvent(QEnterEvent* event)
 {
     _set_hovered(true);
     _notify_details_panel();
-    if (image_cache_manager && !action->text_or("command").isEmpty()) {
+    if (image_cache_manager && !appentry::id(action).value_or(QString()).isEmpty()) {
         const QString path = image_cache_manager->get_icon(action);
         if (!path.isEmpty()) {
             set_row_icon(path);

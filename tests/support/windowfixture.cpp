@@ -4,6 +4,7 @@
 #include "testenv.h"
 
 #include <QCheckBox>
+#include <QWidget>
 
 std::optional<int> exit_code_of(const std::function<void()>& call)
 {
@@ -44,6 +45,14 @@ QCheckBox* checkbox_for(const AppInstaller& window, const QString& command)
             found = checkbox;
     }
     return found;
+}
+
+QByteArray saved_geometry_hex(const QRect& geometry, Qt::WindowStates state)
+{
+    QWidget stand_in;
+    stand_in.setGeometry(geometry);
+    stand_in.setWindowState(state);
+    return stand_in.saveGeometry().toHex();
 }
 
 QByteArray crlf(const char* text)

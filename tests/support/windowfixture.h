@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <qnamespace.h>
 
 #include <functional>
 #include <optional>
@@ -25,6 +27,10 @@ JsonRef make_entry(const QString& command, const QString& text = QStringLiteral(
 
 // The last category check box whose entry has this `command`, or nullptr.
 QCheckBox* checkbox_for(const AppInstaller& window, const QString& command);
+
+// The hexadecimal text that save_settings writes for a window with this geometry and state,
+// saved from a hidden stand-in, so that any size can be made.
+QByteArray saved_geometry_hex(const QRect& geometry, Qt::WindowStates state = Qt::WindowNoState);
 
 // "\n" in a fixture becomes the CR LF that the program writes.
 QByteArray crlf(const char* text);

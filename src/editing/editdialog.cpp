@@ -1,0 +1,85 @@
+#include "editing/editdialog.h"
+
+#include "app/translator.h"
+#include "catalogue/appentry.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace {
+
+struct Field {
+    const char* item_type;
+    const char* key;
+    const char* label_key; // nullptr: the fixed label
+};
+
+// The fields of each kind of record, top to bottom.
+constexpr Field FIELDS[] = {
+    {"app", "text", "display_name_label"},
+    {"app", "command", "command_id_label"},
+    {"app", "info", "info_tooltip_label"},
+    {"app", "url", "homepage_url_label"},
+    {"app", "version", nullptr},
+    {"system", "text", "display_name_label"},
+    {"system", "command", "command_id_label"},
+    {"system", "type", "type_label"},
+    {"link", "text", "display_name_label"},
+    {"link", "url", "url_label"},
+};
+
+// The same in every language: it names the manifest folder the icon is looked up in.
+const QString VERSION_LABEL = QStringLiteral("Version (für Icon)");
+
+} // namespace
+
+EditDialog::EditDialog(const QString& item_type, QWidget* parent, const JsonRef& data)
+    : QDialog(parent)
+{
+    const bool editing = data && data->is_object() && !data->members().empty();
+    setWindowTitle(translator->get(editing ? QStringLiteral("edit_dialog_edit_title")
+                                           : QStringLiteral("edit_dialog_add_title")));
+    this->data = editing ? data : JsonValue::make_object();
+    this->item_type = item_type;
+    layout = new QFormLayout(this);
+
+    for (const Field& field : FIELDS) {
+        if (item_type != QLatin1String(field.item_type))
+            continue;
+        add_field(QString::fromLatin1(field.key),
+                  field.label_key ? translator->get(QString::fromLatin1(field.label_key)) : VERSION_LABEL);
+    }
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addRow(buttons);
+}
+
+void EditDialog::add_field(const QString& key, const QString& label)
+{
+    auto* line_edit = new QLineEdit(this);
+    // A null shows as an empty field; a number or truth value as it stands in the file.
+    line_edit->setText(appentry::member_text(data, key.toStdString()).value_or(QString()));
+    line_edit->setAccessibleName(label);
+    layout->addRow(label, line_edit);
+    editors.append({key, line_edit});
+}
+
+JsonRef EditDialog::get_data() const
+{
+    JsonRef result = JsonValue::make_object();
+    for (const auto& [key, line_edit] : editors)
+        result->set(key.toStdString(), JsonValue::make_string(line_edit->text()));
+    return result;
+}
+
+QLineEdit* EditDialog::editor(const QString& key) const
+{
+    for (const auto& [field_key, line_edit] : editors) {
+        if (field_key == key)
+            return line_edit;
+    }
+    return nullptr;
+}
