@@ -9,13 +9,13 @@ ASAN_BUILD_DIR ?= build-asan
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS    ?=
 # The widget tests whose rebuilds run inside the handlers of the widgets being replaced.
-ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing
+ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_unseen_tabs tst_search
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core
 RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji
 TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev
-MINGW_DEPS = g++-mingw-w64-x86-64
+MINGW_DEPS = g++-mingw-w64-x86-64 wine64
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

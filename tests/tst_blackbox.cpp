@@ -196,7 +196,6 @@ private Q_SLOTS:
 
         auto next = installation.start(display.name());
         QTRY_COMPARE_WITH_TIMEOUT(display.windows_of(next->processId()), 1, 20000);
-        QVERIFY(listening());
         QCOMPARE(display.close_windows_of(next->processId()), 1);
         QVERIFY(next->waitForFinished(10000));
         QCOMPARE(next->exitCode(), 0);

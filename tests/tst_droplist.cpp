@@ -264,7 +264,7 @@ private Q_SLOTS:
             QCOMPARE(list->_index_for_y(on_or_below), position + 1); // on the middle: the gap below
             QCOMPARE(list->_index_for_y(on_or_below - 1), position);
         }
-        AppCategoryDropList empty(fixture->window, QStringLiteral("Empty"));
+        AppCategoryDropList empty(QStringLiteral("Empty"));
         QCOMPARE(empty._index_for_y(0), 0);
     }
 
@@ -457,6 +457,7 @@ private Q_SLOTS:
         QCOMPARE(lists.size(), 2);
         drag(0, y_for_gap(list, 3));
         expect_moved(QStringLiteral("B C A D E"));
+        fixture->show_every_tab(); // the other tab builds its rows now, in the order they have
         for (const AppCategoryDropList* each : lists) {
             QCOMPARE(row_names(each), QStringLiteral("B C A D E"));
             check_invariant(each);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -29,6 +30,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using Reply = HttpStub::Reply;
 
 struct Route {
@@ -37,6 +42,7 @@ struct Route {
 };
 using Routes = QList<Route>;
 Q_DECLARE_METATYPE(Routes)
+Q_DECLARE_METATYPE(Reply)
 
 namespace {
 
@@ -139,21 +145,24 @@ private Q_SLOTS:
     void bare_id_is_looked_up_in_the_given_version();
     void one_download_per_id_reported_once_on_gui_thread();
     void rows_of_the_id_show_the_downloaded_picture();
-    void failed_download_is_retried_and_success_is_kept();
+    void failed_lookup_is_not_asked_again_this_session();
     void hostile_ids_stay_inside_the_cache_data();
     void hostile_ids_stay_inside_the_cache();
     void brand_icons_data();
     void brand_icons();
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
-    void cache_folder_is_created_or_construction_fails();
+    void cache_folder_is_private_or_construction_fails_data();
+    void cache_folder_is_private_or_construction_fails();
+    void link_under_the_cache_name_is_replaced_not_followed();
+    void destroying_the_cache_stops_its_jobs_data();
     void destroying_the_cache_stops_its_jobs();
     void a_job_that_does_not_stop_is_left_behind();
     void newest_version_data();
     void newest_version();
 
 private:
-    IconSources sources(int manifest_timeout_ms = 5000, int image_timeout_ms = 8000) const;
+    IconSources sources(int manifest_timeout_ms = 5000, int image_timeout_ms = 8000, int deadline_ms = 30000) const;
     void add_route_columns();
     void run_route_case(const IconSources& sources);
 
@@ -186,13 +195,15 @@ void TestIconCache::cleanup()
     env.reset();
 }
 
-IconSources TestIconCache::sources(int manifest_timeout_ms, int image_timeout_ms) const
+IconSources TestIconCache::sources(int manifest_timeout_ms, int image_timeout_ms, int deadline_ms) const
 {
     IconSources result;
     result.raw_base = stub.url(QStringLiteral("/raw/"));
     result.listing_base = stub.url(QStringLiteral("/list/"));
     result.manifest_timeout_ms = manifest_timeout_ms;
     result.image_timeout_ms = image_timeout_ms;
+    result.manifest_deadline_ms = deadline_ms;
+    result.image_deadline_ms = deadline_ms;
     return result;
 }
 
@@ -385,6 +396,12 @@ void TestIconCache::download_routes_data()
         << id << QString() << QString()
         << Routes{{"/list/v/Vendor/Tool", Reply::ok("<html>rate limit exceeded</html>", "text/html")}, version_with_icon}
         << QString() << QStringList{list};
+    QByteArray huge_listing = one_version.reply.body;
+    huge_listing.insert(1, QByteArray(2 * 1024 * 1024, ' ')); // still a valid listing
+    QTest::addRow("listing larger than a real one can be ends the job")
+        << id << QString() << QString()
+        << Routes{{"/list/v/Vendor/Tool", Reply::ok(huge_listing, "application/json")}, version_with_icon}
+        << QString() << QStringList{list};
     QTest::addRow("listing without a version folder ends the job")
         << id << QString() << QString()
         << Routes{listing(folder, {{"Nightly", dir}, {".validation", file}, {"1.0.0", file}}), version_with_icon}
@@ -448,6 +465,22 @@ void TestIconCache::slow_or_broken_server_data()
         << Routes{one_version, version_with_icon, {"/img/version.png", Reply::stall()}, installer_with_icon,
                   image("/img/installer.png")}
         << "/img/installer.png" << QStringList{list, version_yaml, "/img/version.png", installer_yaml, "/img/installer.png"};
+    // One byte every 40 ms keeps every wait for data short; the whole answer would take seconds.
+    const auto trickle = [](const QByteArray& body) { return Reply::trickle(body, 40); };
+    QTest::addRow("trickling icon_url is cut off and the manifests follow")
+        << id << QString() << "/img/trickle.png"
+        << Routes{{"/img/trickle.png", trickle(picture("/img/trickle.png"))}, one_version, version_with_icon,
+                  image("/img/version.png")}
+        << "/img/version.png" << QStringList{"/img/trickle.png", list, version_yaml, "/img/version.png"};
+    QTest::addRow("trickling listing ends the job")
+        << id << QString() << QString()
+        << Routes{{"/list/v/Vendor/Tool", trickle(one_version.reply.body)}, version_with_icon} << QString()
+        << QStringList{list};
+    QTest::addRow("trickling manifest goes on with the next one")
+        << id << QString() << QString()
+        << Routes{one_version, {raw1 + "Vendor.Tool.yaml", trickle(version_with_icon.reply.body)}, installer_with_icon,
+                  image("/img/installer.png")}
+        << "/img/installer.png" << QStringList{list, version_yaml, installer_yaml, "/img/installer.png"};
     QTest::addRow("everything stalls")
         << id << QString() << "/img/slow.png"
         << Routes{{"/img/slow.png", Reply::stall()}, {"/list/v/Vendor/Tool", Reply::stall()}} << QString()
@@ -456,7 +489,7 @@ void TestIconCache::slow_or_broken_server_data()
 
 void TestIconCache::slow_or_broken_server()
 {
-    run_route_case(sources(300, 300));
+    run_route_case(sources(300, 300, 800));
 }
 
 void TestIconCache::image_requests_carry_our_user_agent()
@@ -549,7 +582,7 @@ void TestIconCache::rows_of_the_id_show_the_downloaded_picture()
     QCOMPARE(stub.request_paths().count(QStringLiteral("/img/tool.png")), 1); // one download for both rows
 }
 
-void TestIconCache::failed_download_is_retried_and_success_is_kept()
+void TestIconCache::failed_lookup_is_not_asked_again_this_session()
 {
     ImageCacheManager manager(sources());
     QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
@@ -558,12 +591,29 @@ void TestIconCache::failed_download_is_retried_and_success_is_kept()
     QCOMPARE(manager.get_icon(entry), QString());
     QTRY_VERIFY_WITH_TIMEOUT(manager.active_downloads.isEmpty(), JOB_WAIT_MS);
     QCOMPARE(ready.count(), 0);
+    QCOMPARE(stub.requests.size(), 1);
 
+    // The server would answer now, but the lookup found nothing once: asking again, and
+    // hovering a row of the entry again and again, sends nothing.
     stub.route("/img/late.png", Reply::ok(picture("/img/late.png"), "image/png"));
     QCOMPARE(manager.get_icon(entry), QString());
+    QWidget page;
+    AppEntryWidget row(entry, &manager, &page);
+    for (int i = 0; i < 3; ++i) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&row, &enter);
+    }
+    QVERIFY(manager.active_downloads.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(stub.requests.size(), 1);
+
+    // An edited entry with another address is another lookup; what it finds is kept.
+    const JsonRef edited = make_entry(QStringLiteral("Tool"), QString(), stub.url(QStringLiteral("/img/late.png?v=2")));
+    stub.route("/img/late.png?v=2", Reply::ok(picture("/img/late.png"), "image/png"));
+    QCOMPARE(manager.get_icon(edited), QString());
     QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
     QCOMPARE(stub.requests.size(), 2);
-
+    QCOMPARE(manager.get_icon(edited), ready.at(0).at(1).toString());
     QCOMPARE(manager.get_icon(entry), ready.at(0).at(1).toString());
     QVERIFY(manager.active_downloads.isEmpty());
     QCOMPARE(stub.requests.size(), 2);
@@ -680,22 +730,88 @@ void TestIconCache::unwritable_cache_ends_the_job_without_icon()
     QCOMPARE(files_below(TEMP_DIR), QStringList());
 }
 
-void TestIconCache::cache_folder_is_created_or_construction_fails()
+void TestIconCache::cache_folder_is_private_or_construction_fails_data()
 {
+    QTest::addColumn<QString>("before"); // what lies under the folder's name
+    QTest::addColumn<bool>("usable");
+
+    QTest::addRow("missing: created") << "nothing" << true;
+    QTest::addRow("folder open to everybody: closed") << "open folder" << true;
+    QTest::addRow("file") << "file" << false;
+    QTest::addRow("link to a folder") << "link to folder" << false;
+    QTest::addRow("dangling link") << "dangling link" << false;
+    QTest::addRow("folder of another user") << "foreign folder" << false;
+}
+
+void TestIconCache::cache_folder_is_private_or_construction_fails()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, usable);
     QVERIFY(QDir(CACHE_DIR).removeRecursively());
-    {
-        ImageCacheManager manager(sources());
-        QVERIFY(QFileInfo(CACHE_DIR).isDir());
+    const QString elsewhere = env->path(QStringLiteral("elsewhere"));
+    if (before == QStringLiteral("open folder") || before == QStringLiteral("foreign folder")) {
+        QVERIFY(QDir().mkpath(CACHE_DIR));
+        QVERIFY(QFile::setPermissions(CACHE_DIR, QFileDevice::Permissions(0x7777)));
+    } else if (before == QStringLiteral("file")) {
+        env->write_file(CACHE_DIR, "a file where the folder belongs");
+    } else if (before == QStringLiteral("link to folder")) {
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, CACHE_DIR));
+    } else if (before == QStringLiteral("dangling link")) {
+        QVERIFY(QFile::link(elsewhere, CACHE_DIR));
     }
-    QVERIFY(QDir(CACHE_DIR).removeRecursively());
-    env->write_file(CACHE_DIR, "a file where the folder belongs");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
+#ifdef Q_OS_UNIX
+    if (before == QStringLiteral("foreign folder") && chown(QFile::encodeName(CACHE_DIR).constData(), 65534, 65534) != 0)
+        QSKIP("only the administrator can give a folder to another user");
+#endif
+
+    if (!usable) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
+        QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+        return;
+    }
+    ImageCacheManager manager(sources());
+    const QFileInfo folder(CACHE_DIR);
+    QVERIFY(folder.isDir() && !folder.isSymLink());
+#ifdef Q_OS_UNIX
+    QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
+#endif
+}
+
+void TestIconCache::link_under_the_cache_name_is_replaced_not_followed()
+{
+    // Someone planted a link under the icon's cache name that points out of the cache.
+    const QString target = env->path(QStringLiteral("outside/victim.png"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    const QString cache_file = QDir(CACHE_DIR).filePath(QStringLiteral("Vendor.Tool.png"));
+    stub.route("/img/icon.png", Reply::ok(picture("/img/icon.png"), "image/png"));
+    ImageCacheManager manager(sources());
+    QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
+    QVERIFY(QFile::link(target, cache_file));
+
+    manager.get_icon(make_entry(QStringLiteral("Vendor.Tool"), QString(), stub.url(QStringLiteral("/img/icon.png"))));
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+
+    QVERIFY2(!QFileInfo::exists(target), "the download was written through the link");
+    QVERIFY(!QFileInfo(cache_file).isSymLink());
+    QCOMPARE(read_file(cache_file), picture("/img/icon.png"));
+    QCOMPARE(files_below(CACHE_DIR), QStringList{QStringLiteral("Vendor.Tool.png")}); // no temporary file left
+}
+
+void TestIconCache::destroying_the_cache_stops_its_jobs_data()
+{
+    QTest::addColumn<Reply>("slow");
+    QTest::addRow("silent server") << Reply::stall();
+    QTest::addRow("trickling server") << Reply::trickle(QByteArray(10000, 'x'), 40);
 }
 
 void TestIconCache::destroying_the_cache_stops_its_jobs()
 {
-    // Downloads that would wait half a minute for data: one running, one queued behind it.
-    stub.route("/img/slow.png", Reply::stall());
+    // Downloads that would take half a minute: one running, one queued behind it.
+    QFETCH(Reply, slow);
+    stub.route("/img/slow.png", slow);
     auto* manager = new ImageCacheManager(sources(30000, 30000));
     manager->thread_pool->setMaxThreadCount(1);
     QSignalSpy ready(manager, &ImageCacheManager::icon_ready);

@@ -5,6 +5,7 @@
 #include "widgets/selectionbadge.h"
 
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,6 +134,19 @@ private Q_SLOTS:
         row->checkbox->setChecked(true);
         QVERIFY(tab_box->isChecked());
         QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 8 / Selected: 1")));
+    }
+
+    void hovering_a_result_shows_its_details()
+    {
+        CatalogWindow fixture(CATALOGUE);
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("starter"));
+        AppEntryWidget* row = result_row(window, QStringLiteral("Tools.Starter"));
+        QVERIFY(row);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(row, &enter);
+        QCOMPARE(window->details_title->text(), QStringLiteral("Fire Starter"));
+        QVERIFY(window->details_meta->text().endsWith(QStringLiteral("Tools.Starter")));
     }
 
     void a_result_without_tab_row_changes_only_itself()

@@ -5,13 +5,16 @@
 
 #include "support/testenv.h"
 
+#include "app/paths.h"
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonvalue.h"
 #include "catalogue/jsonwriter.h"
+#include "icons/imagecachemanager.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
@@ -97,6 +100,8 @@ private Q_SLOTS:
     void language_file_matches_english_data();
     void language_file_matches_english();
     void logo_files_hold_every_size();
+    void brand_icons_belong_to_shipped_entries();
+    void program_licence_is_the_gpl();
 };
 
 void ShippedDataTest::catalogue_reads_and_keeps_its_layout()
@@ -299,6 +304,55 @@ void ShippedDataTest::logo_files_hold_every_size()
         sizes.insert(image.width());
     }
     QCOMPARE(sizes, (QSet<int>{16, 32, 48, 256}));
+}
+
+// The brand icons beside the program: each belongs to an entry of the shipped catalogue, is
+// a small picture that loads, and is what the icon cache answers for that entry, so the
+// entry never asks the network. The theme's licence notice lies beside them.
+void ShippedDataTest::brand_icons_belong_to_shipped_entries()
+{
+    READ_SHIPPED(doc, QStringLiteral("apps.json"));
+    QList<JsonRef> entries;
+    for (const JsonValue::Member& category : doc->object_member("AppCategories")->members()) {
+        for (const JsonRef& entry : category.value->items())
+            entries.append(entry);
+    }
+    TestEnvironment env(file_bytes(kSourceDir + QStringLiteral("/apps.json")));
+    const QDir shipped(kSourceDir + QStringLiteral("/brands"));
+    const QStringList pictures = shipped.entryList({QStringLiteral("*.png")}, QDir::Files);
+    QVERIFY2(pictures.size() >= 30, "the brand icons are missing: run tools/render-brand-icons.sh");
+    QVERIFY(QDir().mkpath(BRANDS_DIR));
+    for (const QString& name : pictures)
+        QVERIFY(QFile::copy(shipped.filePath(name), QDir(BRANDS_DIR).filePath(name)));
+
+    ImageCacheManager cache;
+    QSet<QString> shown;
+    for (const JsonRef& entry : entries) {
+        const QString found = cache.get_icon(entry);
+        if (!found.isEmpty())
+            shown.insert(QFileInfo(found).fileName());
+    }
+    for (const QString& name : pictures) {
+        QVERIFY2(shown.contains(name), qPrintable(name + " is the brand icon of no shipped entry"));
+        QImageReader reader(shipped.filePath(name), "png");
+        QCOMPARE(reader.size(), QSize(64, 64));
+        QVERIFY2(!reader.read().isNull(), qPrintable(name + ": " + reader.errorString()));
+        QVERIFY2(QFileInfo(shipped.filePath(name)).size() < 8 * 1024, qPrintable(name + " is larger than an icon needs"));
+    }
+    QVERIFY(cache.active_downloads.size() == entries.size() - pictures.size());
+
+    const QByteArray notice = file_bytes(shipped.filePath(QStringLiteral("COPYING-papirus")));
+    QVERIFY(notice.contains("papirus-icon-theme"));
+    QVERIFY(notice.contains("GPL-3"));
+}
+
+void ShippedDataTest::program_licence_is_the_gpl()
+{
+    const QByteArray licence = file_bytes(kSourceDir + QStringLiteral("/LICENSE"));
+    QVERIFY(licence.startsWith("                    GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"));
+    QVERIFY(licence.contains("END OF TERMS AND CONDITIONS"));
+    const QByteArray readme = file_bytes(kSourceDir + QStringLiteral("/README.md"));
+    QVERIFY(readme.contains("GPL-3.0-or-later"));
 }
 
 QTEST_MAIN(ShippedDataTest)

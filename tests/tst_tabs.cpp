@@ -202,6 +202,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         fixture = std::make_unique<CatalogWindow>(catalogue);
         AppInstaller* window = fixture->window;
+        fixture->show_every_tab();
 
         const QStringList all_titles =
             titles + QStringList{QStringLiteral("System tools"), QStringLiteral("Web links"), OWN_TAB_TITLE};

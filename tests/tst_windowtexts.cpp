@@ -2,6 +2,7 @@
 // that would read "&" as a shortcut mark, and a name for every control a screen reader or a
 // keyboard reaches, in each of the eight languages.
 #include "support/catalogwindow.h"
+#include "support/windowfixture.h"
 
 #include "editing/editdialog.h"
 #include "mainwindow/aboutdialog.h"
@@ -39,7 +40,8 @@ namespace {
 // action and link buttons; "&&" must stay two characters. "Zeichen <b>" stands on no tab.
 // (The addresses escape their slashes: moc would read a double slash as a comment.)
 const QByteArray CATALOGUE = R"({
-    "TabStructure": [{"tab_name": "Büro & Schule", "categories": ["Office & Dokumente", "A&&B"]}],
+    "TabStructure": [{"tab_name": "Büro & Schule", "categories": ["Office & Dokumente", "A&&B"]},
+                     {"tab_name": "Später", "categories": ["Noch nicht gezeigt"]}],
     "AppCategories": {
         "Office & Dokumente": [
             {"text": "Paint & Draw", "command": "Paint.Draw", "url": "https:\/\/example.org/paint"},
@@ -47,6 +49,7 @@ const QByteArray CATALOGUE = R"({
              "command": "Long.Name"}
         ],
         "A&&B": [{"text": "Rock&&Roll &Tools", "command": "Rock.Roll"}],
+        "Noch nicht gezeigt": [{"text": "Später & &nie", "command": "Later.Never"}],
         "Zeichen <b>fett</b> & Co": [{"text": "Markup Paint", "command": "Markup.Paint", "type": "portable"}]
     },
     "SystemActions": [{"text": "Temp & Cache leeren", "command": "echo x", "type": "cmd"}],
@@ -59,6 +62,7 @@ enum class Where {
     SecondCategoryBox,
     RowName,
     SecondRowName,
+    RowNotBuiltYet,
     SystemActionButton,
     LinkBox,
     LinkButton,
@@ -100,8 +104,9 @@ QList<QGroupBox*> boxes_of(QWidget* page)
 AppEntryWidget* row_for(const AppInstaller* window, const QString& command)
 {
     for (QCheckBox* checkbox : window->checkboxes) {
-        if (row_of(checkbox)->action->text_or("command") == command)
-            return row_of(checkbox);
+        AppEntryWidget* row = row_of(checkbox); // none yet on a tab not shown
+        if (row && row->action->text_or("command") == command)
+            return row;
     }
     return nullptr;
 }
@@ -147,7 +152,7 @@ class WindowTextsTest : public QObject {
     {
         AppInstaller* window = fixture->window;
         QWidget* apps_page = window->tabs->widget(0);
-        QWidget* links_page = window->tabs->widget(2);
+        QWidget* links_page = window->tabs->widget(3);
         switch (where) {
         case Where::TabTitle:
             return {window->tabs->tabBar(), window->tabs->tabText(0)};
@@ -161,8 +166,12 @@ class WindowTextsTest : public QObject {
         case Where::SecondRowName:
             return {row_for(window, QStringLiteral("Rock.Roll"))->checkbox,
                     row_for(window, QStringLiteral("Rock.Roll"))->checkbox->text()};
+        case Where::RowNotBuiltYet: {
+            QCheckBox* checkbox = checkbox_for(*window, QStringLiteral("Later.Never"));
+            return {checkbox, checkbox->text()};
+        }
         case Where::SystemActionButton: {
-            auto* button = boxes_of(window->tabs->widget(1)).at(0)->findChild<QPushButton*>();
+            auto* button = boxes_of(window->tabs->widget(2)).at(0)->findChild<QPushButton*>();
             return {button, button->text()};
         }
         case Where::LinkBox:
@@ -199,6 +208,7 @@ private Q_SLOTS:
         QTest::addRow("row name") << Where::RowName << QStringLiteral("Paint & Draw");
         QTest::addRow("doubled and a letter in a row name")
             << Where::SecondRowName << QStringLiteral("Rock&&Roll &Tools");
+        QTest::addRow("row on a tab not shown yet") << Where::RowNotBuiltYet << QStringLiteral("Später & &nie");
         QTest::addRow("system action button") << Where::SystemActionButton << QStringLiteral("Temp & Cache leeren");
         QTest::addRow("web link group") << Where::LinkBox << QStringLiteral("Hilfe & Support");
         QTest::addRow("web link button") << Where::LinkButton << QStringLiteral("Forum &Wiki & mehr");
@@ -230,7 +240,7 @@ private Q_SLOTS:
     {
         fixture = std::make_unique<CatalogWindow>(CATALOGUE);
         AppInstaller* window = fixture->window;
-        window->tabs->setCurrentIndex(2);
+        window->tabs->setCurrentIndex(3);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_W, Qt::AltModifier); // "Forum &Wiki & mehr"

@@ -83,8 +83,8 @@ void AppInstaller::_execute_cmd_script(const ScriptSteps& commands, const QStrin
         return;
     }
     remove_old_scripts();
-    // The shell's answer to the elevation is not watched: a declined elevation is the user's
-    // choice. Only a request that could not be made at all is reported.
+    // A script the shell could not start (a declined elevation included) is reported and
+    // removed; nothing would ever run it.
     if (!platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error)) {
         QFile::remove(*path);
         report(error);

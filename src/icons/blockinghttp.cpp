@@ -33,17 +33,19 @@ void BlockingHttp::throw_if_stopped() const
         throw JobStopped();
 }
 
-BlockingHttp::Result BlockingHttp::get(const QUrl& url, int timeout_ms, qint64 max_bytes, const QByteArray& user_agent)
+BlockingHttp::Result BlockingHttp::get(const QUrl& url, const Limits& limits, const QByteArray& user_agent)
 {
     throw_if_stopped();
+    const qint64 max_bytes = limits.max_bytes;
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeout_ms);
+    request.setTransferTimeout(limits.idle_timeout_ms);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (!user_agent.isEmpty())
         request.setRawHeader("User-Agent", user_agent);
 
     std::unique_ptr<QNetworkReply> reply(network_->get(request));
     bool too_large = false;
+    bool too_slow = false;
     bool stopped = false;
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -63,9 +65,17 @@ BlockingHttp::Result BlockingHttp::get(const QUrl& url, int timeout_ms, qint64 m
         }
     });
     poll.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&too_slow, r = reply.get()] {
+        too_slow = true;
+        r->abort();
+    });
+    deadline.start(limits.deadline_ms);
     if (!reply->isFinished())
         loop.exec();
     poll.stop();
+    deadline.stop();
 
     if (stopped)
         throw JobStopped();
@@ -73,6 +83,10 @@ BlockingHttp::Result BlockingHttp::get(const QUrl& url, int timeout_ms, qint64 m
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (too_large) {
         result.error = QStringLiteral("Antwort größer als %1 Bytes").arg(max_bytes);
+        return result;
+    }
+    if (too_slow) {
+        result.error = QStringLiteral("Antwort nicht binnen %1 ms vollständig").arg(limits.deadline_ms);
         return result;
     }
     const QNetworkReply::NetworkError error = reply->error();

@@ -17,10 +17,16 @@ struct JobStopped : std::exception {
 
 // GET requests for a background job, one at a time: each runs a local event loop on the
 // calling thread, which must be the thread that created this object. Redirects are followed
-// (never from https to http). The time-out bounds the wait for the connection and every wait
-// for data, not the whole transfer.
+// (never from https to http).
 class BlockingHttp {
 public:
+    struct Limits {
+        int idle_timeout_ms = 0; // the wait for the connection and every wait for data
+        int deadline_ms = 0;     // the whole transfer, redirects included: a server that
+                                 // trickles its answer still ends here
+        qint64 max_bytes = 0;    // a longer body fails the request
+    };
+
     struct Result {
         bool answered = false; // a status line and the whole body arrived
         int status = 0;
@@ -31,9 +37,9 @@ public:
     explicit BlockingHttp(std::shared_ptr<const std::atomic<bool>> stop_requested);
     ~BlockingHttp();
 
-    // A body longer than `max_bytes` fails the request. An empty `user_agent` sends no header
-    // of our own. Throws JobStopped once the stop flag is raised.
-    Result get(const QUrl& url, int timeout_ms, qint64 max_bytes, const QByteArray& user_agent = QByteArray());
+    // An empty `user_agent` sends no header of our own. Throws JobStopped once the stop flag
+    // is raised.
+    Result get(const QUrl& url, const Limits& limits, const QByteArray& user_agent = QByteArray());
 
     void throw_if_stopped() const;
 

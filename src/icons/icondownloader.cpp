@@ -7,12 +7,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
 
 #include <yaml-cpp/yaml.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -22,9 +24,10 @@ namespace {
 const QString LATEST = QStringLiteral("latest");
 const QByteArray USER_AGENT = QByteArrayLiteral("Tarnivo/1.0");
 
-// Caps on what a server may send us. A package folder's listing names a few hundred entries,
-// a manifest is a few kilobytes, an icon a few hundred.
-constexpr qint64 MAX_LISTING_BYTES = 8 * 1024 * 1024;
+// Caps on what a server may send us. A package folder's listing names at most a thousand
+// entries (the interface lists no more) of under a kilobyte each, a manifest is a few
+// kilobytes, an icon a few hundred.
+constexpr qint64 MAX_LISTING_BYTES = 2 * 1024 * 1024;
 constexpr qint64 MAX_MANIFEST_BYTES = 1024 * 1024;
 constexpr qint64 MAX_IMAGE_BYTES = 8 * 1024 * 1024;
 constexpr int MAX_IMAGE_SIDE = 4096;
@@ -40,6 +43,15 @@ bool decodes_as_image(const QByteArray& bytes)
         return false;
     const QImage image = reader.read();
     return !image.isNull() && image.width() <= MAX_IMAGE_SIDE && image.height() <= MAX_IMAGE_SIDE;
+}
+
+std::filesystem::path file_system_path(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 // A scalar's text; anything else (absent, null, a map, a list) gives an empty text.
@@ -150,7 +162,8 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
 {
     try {
         const BlockingHttp::Result listing =
-            http_->get(QUrl(sources_.listing_base + package_path), sources_.manifest_timeout_ms, MAX_LISTING_BYTES);
+            http_->get(QUrl(sources_.listing_base + package_path),
+                       {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_LISTING_BYTES});
         if (!listing.answered)
             return QString();
         const JsonRef entries = parse_json(listing.body);
@@ -175,7 +188,8 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
 QStringList IconDownloader::manifest_icon_urls(const QString& folder_url, const QString& file_name, QString* default_locale)
 {
     const BlockingHttp::Result answer =
-        http_->get(QUrl(folder_url + encoded_path({file_name})), sources_.manifest_timeout_ms, MAX_MANIFEST_BYTES);
+        http_->get(QUrl(folder_url + encoded_path({file_name})),
+                   {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_MANIFEST_BYTES});
     if (!answer.answered || answer.status != 200)
         return {};
     try {
@@ -199,7 +213,8 @@ bool IconDownloader::_download_icon(const QString& url)
     if (!address.isValid() || address.host().isEmpty()
         || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return false;
-    const BlockingHttp::Result answer = http_->get(address, sources_.image_timeout_ms, MAX_IMAGE_BYTES, USER_AGENT);
+    const BlockingHttp::Result answer =
+        http_->get(address, {sources_.image_timeout_ms, sources_.image_deadline_ms, MAX_IMAGE_BYTES}, USER_AGENT);
     if (!answer.answered || (answer.status >= 400 && answer.status <= 599))
         return false;
     if (!decodes_as_image(answer.body))
@@ -211,13 +226,20 @@ bool IconDownloader::_download_icon(const QString& url)
 void IconDownloader::write_cache_file(const QByteArray& bytes) const
 {
     http_->throw_if_stopped();
-    // Written beside the cache file and renamed over it when complete, so nobody ever finds a
-    // half-written icon under the cache name.
-    QSaveFile file(cache_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A fresh file of our own in the cache folder, renamed over the cache name when complete:
+    // nobody finds a half-written icon, and whatever lies under the cache name (a link planted
+    // by someone else, say) is replaced as a name, never written through.
+    QTemporaryFile file(cache_path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht beschreibbar: " + file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht geschrieben: " + file.errorString().toStdString());
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(file_system_path(file.fileName()), file_system_path(cache_path), error);
+    if (error)
+        throw std::runtime_error("Cache-Datei " + cache_path.toStdString() + " nicht geschrieben: " + error.message());
+    file.setAutoRemove(false); // it is the cache file now
 }
 
 void IconDownloader::_emit_finished(const QString& image_path)

@@ -4,8 +4,8 @@
 #include "catalogue/appentry.h"
 #include "icons/icondownloader.h"
 #include "icons/iconfilename.h"
+#include "platform/platform.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
 
@@ -26,14 +26,23 @@ bool names_a_plain_file(const QString& app_id)
         && app_id != QStringLiteral("..");
 }
 
+QString lookup_key(const QString& app_id, const QString& version, const QString& icon_url)
+{
+    return app_id + u'\n' + version + u'\n' + icon_url;
+}
+
 } // namespace
 
 ImageCacheManager::ImageCacheManager(const IconSources& sources)
     : sources_(sources), stop_requested_(std::make_shared<std::atomic<bool>>(false))
 {
     thread_pool = new QThreadPool(this);
-    if (!QFileInfo(CACHE_DIR).isDir() && !QDir().mkpath(CACHE_DIR))
-        throw std::runtime_error("Der Icon-Cache-Ordner " + CACHE_DIR.toStdString() + " konnte nicht angelegt werden");
+    // The folder lies in the temporary folder, which other users may share: only a folder
+    // of this user that nobody else may enter is written to.
+    QString error;
+    if (!platform::make_private_folder(CACHE_DIR, &error))
+        throw std::runtime_error("Der Icon-Cache-Ordner " + CACHE_DIR.toStdString() + " konnte nicht angelegt werden: "
+                                 + error.toStdString());
 }
 
 ImageCacheManager::~ImageCacheManager()
@@ -86,8 +95,13 @@ QString ImageCacheManager::_find_local_icon(const QString& app_id) const
 void ImageCacheManager::_on_download_finished(const QString& app_id, const QString& image_path)
 {
     active_downloads.remove(app_id);
-    if (!image_path.isEmpty())
-        Q_EMIT icon_ready(app_id, image_path);
+    const QString lookup = running_lookups_.take(app_id);
+    if (image_path.isEmpty()) {
+        if (!lookup.isNull())
+            failed_lookups_.insert(lookup);
+        return;
+    }
+    Q_EMIT icon_ready(app_id, image_path);
 }
 
 QString ImageCacheManager::request_icon(const QString& app_id, const QString& version, const QString& icon_url)
@@ -99,8 +113,12 @@ QString ImageCacheManager::request_icon(const QString& app_id, const QString& ve
         return cache_path;
     if (active_downloads.contains(app_id))
         return QString();
+    const QString lookup = lookup_key(app_id, version, icon_url);
+    if (failed_lookups_.contains(lookup))
+        return QString();
 
     active_downloads.insert(app_id);
+    running_lookups_.insert(app_id, lookup);
     auto* job = new IconDownloader(app_id, version, cache_path, icon_url, sources_, stop_requested_);
     connect(job->signals, &WorkerSignals::finished, this, &ImageCacheManager::_on_download_finished,
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "catalogue/jsonvalue.h"
 #include "icons/iconsources.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,11 @@ private:
     QString request_icon(const QString& app_id, const QString& version, const QString& icon_url);
 
     IconSources sources_;
+    // Lookups that found nothing, by what they asked for (id, version, icon address): not
+    // asked again this session. A row asks on every hover, and the public listing interface
+    // allows some sixty requests an hour; an edited address is a new lookup.
+    QSet<QString> failed_lookups_;
+    QHash<QString, QString> running_lookups_; // id -> what its running job asks for
     // Raised when the cache goes away; running jobs poll it and give up.
     std::shared_ptr<std::atomic<bool>> stop_requested_;
 };

@@ -25,14 +25,21 @@ std::wstring executable_path();
 // system names none.
 std::string system_locale_name();
 
+// Creates the folder (its parent must exist) so that only this user may enter it, or takes an
+// existing one that is a real folder of this user and makes it private. False with `error`
+// set when the name is taken by anything else: a file, a link, a folder of another user.
+// Windows: the user's temporary folder is private already; a folder or a link is checked.
+bool make_private_folder(const std::wstring& path, std::wstring* error);
+
 struct ShellResult {
     bool ok = true;
     std::wstring error;
 };
 
 // Asks the shell to act on a file, program or address with a verb ("open", "runas"):
-// no owner window, no working folder, a normal window. Whether the started program ran
-// (or the user agreed to the elevation) is not reported.
+// no owner window, no working folder, a normal window. A failure with its reason when the
+// shell could not start it: a missing file, no program for the address, a declined
+// elevation. What the started program then does is not reported.
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file,
                           const std::wstring& parameters);
 

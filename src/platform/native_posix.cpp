@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +130,35 @@ std::string system_locale_name()
         return name;
     }
     return {};
+}
+
+bool make_private_folder(const std::wstring& path, std::wstring* error)
+{
+    const auto fail = [error](const std::string& why) {
+        if (error)
+            *error = from_utf8(why);
+        return false;
+    };
+    const std::string name = to_utf8(path);
+    if (mkdir(name.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(std::strerror(errno));
+    // Checked and tightened through a handle of the folder itself: a link put in its place
+    // between the two steps is refused, never followed.
+    const int folder = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return fail(errno == ENOTDIR || errno == ELOOP ? "kein Ordner, sondern eine Datei oder ein Verweis"
+                                                       : std::strerror(errno));
+    struct stat info {};
+    bool ok = fstat(folder, &info) == 0;
+    if (ok && info.st_uid != geteuid()) {
+        close(folder);
+        return fail("gehört einem anderen Benutzer");
+    }
+    if (ok && (info.st_mode & 07777) != 0700)
+        ok = fchmod(folder, 0700) == 0;
+    const int saved = errno;
+    close(folder);
+    return ok || fail(std::strerror(saved));
 }
 
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters)

@@ -36,6 +36,30 @@ std::wstring last_error_text(DWORD code)
     return text;
 }
 
+// What a ShellExecuteW answer of 32 or less means when the last error does not say more. The
+// low values are the system's own error codes.
+std::wstring shell_error_text(INT_PTR answer)
+{
+    switch (answer) {
+    case 0:
+    case SE_ERR_OOM:
+        return L"Not enough memory to start it (ShellExecute " + std::to_wstring(answer) + L")";
+    case SE_ERR_SHARE:
+        return L"A sharing violation occurred (ShellExecute 26)";
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+        return L"No program is registered for this file or address (ShellExecute " + std::to_wstring(answer) + L")";
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return L"The program did not take the request (ShellExecute " + std::to_wstring(answer) + L")";
+    case SE_ERR_DLLNOTFOUND:
+        return L"A required library was not found (ShellExecute 32)";
+    default:
+        return last_error_text(static_cast<DWORD>(answer));
+    }
+}
+
 std::wstring command_processor()
 {
     wchar_t buffer[MAX_PATH];
@@ -103,12 +127,40 @@ std::string system_locale_name()
     return text;
 }
 
+bool make_private_folder(const std::wstring& path, std::wstring* error)
+{
+    if (CreateDirectoryW(path.c_str(), nullptr))
+        return true;
+    const DWORD code = GetLastError();
+    if (code != ERROR_ALREADY_EXISTS) {
+        if (error)
+            *error = last_error_text(code);
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (error)
+            *error = L"kein Ordner, sondern eine Datei oder ein Verweis";
+        return false;
+    }
+    return true;
+}
+
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters)
 {
-    // The returned value is not examined: a declined elevation is the user's answer, not an error.
-    ShellExecuteW(nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
-                  nullptr, SW_SHOWNORMAL);
-    return {};
+    SetLastError(ERROR_SUCCESS);
+    const auto answer = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        nullptr, verb.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL));
+    // Values above 32 mean the shell started what was asked; anything else is a failure, a
+    // declined elevation included (then the last error says "canceled by the user").
+    if (answer > 32)
+        return {};
+    ShellResult result;
+    result.ok = false;
+    const DWORD last = GetLastError();
+    result.error = last != ERROR_SUCCESS ? last_error_text(last) : shell_error_text(answer);
+    return result;
 }
 
 CommandResult run_hidden_command(const std::wstring& command_line)

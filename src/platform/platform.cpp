@@ -2,6 +2,9 @@
 
 #include "platform/native.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace platform {
 namespace {
 
@@ -46,6 +49,22 @@ QString executable_path()
 QString system_locale_name()
 {
     return QString::fromStdString(native::system_locale_name());
+}
+
+bool make_private_folder(const QString& path, QString* error)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(absolute).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("übergeordneter Ordner nicht anlegbar");
+        return false;
+    }
+    std::wstring reason;
+    if (native::make_private_folder(QDir::toNativeSeparators(absolute).toStdWString(), &reason))
+        return true;
+    if (error)
+        *error = QString::fromStdWString(reason);
+    return false;
 }
 
 bool shell_execute(const ShellRequest& request, QString* error)

@@ -25,14 +25,20 @@ QString executable_path();
 // "de_DE" or the like; empty when the system gives no name.
 QString system_locale_name();
 
+// Creates the folder and its missing parents so that only this user may enter the folder
+// itself, or takes an existing one that is a real folder of this user and makes it private.
+// False with `error` set when that name is taken by a file, a link or another user's folder.
+bool make_private_folder(const QString& path, QString* error = nullptr);
+
 struct ShellRequest {
     QString verb;       // "open" or "runas"
     QString file;       // program, document, script or address
     QString parameters; // empty for none
 };
 
-// Hands the request to the shell. Returns false with `error` set only when the request
-// could not be made at all; what the started program does is not reported.
+// Hands the request to the shell. Returns false with `error` set when the shell could not
+// start it (a missing file, no program for the address, a declined elevation); what the
+// started program does is not reported.
 bool shell_execute(const ShellRequest& request, QString* error = nullptr);
 
 // Opens a web address in the user's default browser (through the shell's "open").

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,8 +22,10 @@ QString match_text(const std::optional<QString>& field)
 void clear_results(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide(); // off the screen now, though it lives until the event loop runs
             widget->deleteLater(); // may be the row whose box is being clicked right now
+        }
         delete item;
     }
 }
@@ -40,6 +43,10 @@ void AppInstaller::perform_search(const QString& text)
     }
     tabs->hide();
     search_scroll_area->show();
+    // The rows are built while their container is hidden and shown with it in one pass: each
+    // row shown into a visible container would lay out the whole view again.
+    search_results_container->hide();
+    const auto show_results = qScopeGuard([this] { search_results_container->show(); });
     clear_results(search_results_layout);
 
     int result_count = 0;
@@ -67,6 +74,7 @@ void AppInstaller::perform_search(const QString& text)
                 }
                 auto* row = new AppEntryWidget(entry, image_cache_manager, search_results_container);
                 _hook_result_row_menu(row, QString::fromStdString(category.key), position);
+                connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
                 const QString command = appentry::id(entry).value_or(QString());
                 // A tick in the results takes effect through the tab row of the same id, which
                 // is what gets counted, saved and installed.

@@ -38,6 +38,14 @@ void add_tab(QTabWidget* tabs, QWidget* page, const QString& title)
     tabs->addTab(page, shown_as_written(title));
 }
 
+void build_rows_of(QWidget* page)
+{
+    if (!page)
+        return;
+    for (AppCategoryDropList* list : page->findChildren<AppCategoryDropList*>())
+        list->build_pending_rows();
+}
+
 int catalogue_entry_count(const JsonRef& config)
 {
     const JsonRef categories = config ? config->object_member("AppCategories") : nullptr;
@@ -71,6 +79,16 @@ void AppInstaller::rebuild_all_tabs()
     const auto restore_updates = qScopeGuard([this] {
         if (isVisible()) // during construction the start-up switches them on after showing
             setUpdatesEnabled(true);
+    });
+
+    // Hidden while it is rebuilt, so that no page is shown (and built) on its way in; showing it
+    // at the end shows the current page and its rows in one pass. While a search is on screen
+    // it stays hidden.
+    const bool tabs_on_screen = !tabs->isHidden();
+    tabs->hide();
+    const auto show_tabs_again = qScopeGuard([this, tabs_on_screen] {
+        if (tabs_on_screen)
+            tabs->show();
     });
 
     reset_undo_state();
@@ -111,6 +129,7 @@ void AppInstaller::rebuild_all_tabs()
     add_tab(tabs, create_own_apps_tab(), QStringLiteral("\U0001F31F Unsere Programme"));
 
     tabs->setCurrentIndex(std::max(0, previous_index)); // out of range: the first tab stays
+    build_rows_of(tabs->currentWidget()); // the others are built when they are first shown
     update_selection_count();
     _refresh_search(); // its rows drove check boxes that are gone now
 }
@@ -148,19 +167,25 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* list = new AppCategoryDropList(this, title, group_box);
+    auto* list = new AppCategoryDropList(title, group_box);
+    list->home_tabs = tabs;
+    list->image_cache_manager = image_cache_manager;
+    connect(list, &AppCategoryDropList::reorder_requested, this, &AppInstaller::reorder_app_in_category);
+    connect(list, &AppCategoryDropList::row_built, this, [this, title](AppEntryWidget* row) {
+        _hook_row_menu(row, title);
+        connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
+    });
     if (entries->is_array()) {
-        int position = 0;
+        // Only the check boxes are made now; the list builds its rows when it is first shown.
         for (const JsonRef& entry : entries->items()) {
-            auto* row = new AppEntryWidget(entry, image_cache_manager, list, title, position++, true);
-            _hook_row_menu(row, title);
-            // Connected after the row set its initial state, so building never counts.
-            connect(row->checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
-            list->add_entry(row);
-            checkboxes.append(row->checkbox);
+            QCheckBox* checkbox = AppEntryWidget::make_checkbox(entry, list->pending_rows.holder());
+            // Connected after the box took its initial state, so building never counts.
+            connect(checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
+            list->add_pending_entry(entry, checkbox);
+            checkboxes.append(checkbox);
             const QString command = appentry::id(entry).value_or(QString());
             if (!command.isEmpty())
-                checkbox_map.insert(command, row->checkbox);
+                checkbox_map.insert(command, checkbox);
         }
     }
     box_layout->addWidget(list);

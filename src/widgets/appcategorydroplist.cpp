@@ -1,7 +1,6 @@
 #include "widgets/appcategorydroplist.h"
 
 #include "catalogue/jsonreader.h"
-#include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 
 #include <QDragEnterEvent>
@@ -11,12 +10,15 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <iostream>
 
 namespace {
 
@@ -61,9 +63,8 @@ std::optional<int> payload_index(const JsonRef& payload)
 
 } // namespace
 
-AppCategoryDropList::AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent)
+AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget* parent)
     : QWidget(parent)
-    , main_window(main_window)
     , category_title(category_title)
 {
     list_layout = new QVBoxLayout(this);
@@ -84,18 +85,53 @@ void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
     list_layout->addWidget(entry_widget);
 }
 
+void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
+{
+    pending_rows.append(entry, checkbox);
+}
+
+void AppCategoryDropList::build_pending_rows()
+{
+    if (pending_rows.empty())
+        return;
+    // Shown one by one inside this list's own showing, the rows cost no layout pass of the
+    // page each; left to the layout, each would be shown later on its own and pay one.
+    const bool showing = isVisible();
+    int position = 0;
+    for (const PendingRows::Row& pending : pending_rows.take()) {
+        auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
+                                       pending.checkbox);
+        Q_EMIT row_built(row);
+        add_entry(row);
+        if (showing)
+            row->show();
+    }
+}
+
+void AppCategoryDropList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    try {
+        build_pending_rows();
+    } catch (const std::exception& failure) {
+        // The entries were checked when they were registered; one changed since then must not
+        // end the program from here.
+        std::cout << "Fehler beim Aufbau der Liste " << category_title.toStdString() << ": " << failure.what()
+                  << std::endl;
+    }
+}
+
 bool AppCategoryDropList::reorder_entry(int source_index, int target_index)
 {
-    const int count = static_cast<int>(entry_widgets.size());
-    if (source_index < 0 || source_index >= count)
+    if (!pending_rows.empty())
+        return pending_rows.move(source_index, target_index);
+    const std::optional<int> placed =
+        moved_row_position(source_index, target_index, static_cast<int>(entry_widgets.size()));
+    if (!placed)
         return false;
-    target_index = std::clamp(target_index, 0, count);
-    if (target_index == source_index || target_index == source_index + 1)
-        return false;
+    target_index = *placed;
 
     AppEntryWidget* row = entry_widgets.takeAt(source_index);
-    if (target_index > source_index)
-        --target_index;
     entry_widgets.insert(target_index, row);
 
     list_layout->removeWidget(row);
@@ -139,7 +175,7 @@ void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
     if (!_on_main_window())
         return;
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    main_window->reorder_app_in_category(category_title, source, target);
+    Q_EMIT reorder_requested(category_title, source, target);
 }
 
 JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
@@ -255,17 +291,17 @@ void AppCategoryDropList::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // May rebuild every tab, this list's included: nothing of this list is used afterwards.
-    main_window->reorder_app_in_category(category_title, *source, *target);
+    Q_EMIT reorder_requested(category_title, *source, *target);
 }
 
 bool AppCategoryDropList::_on_main_window() const
 {
     // A list whose page a rebuild has taken off the tabs is released only once the event loop
     // runs; a drag that ends on it meanwhile would address entries by positions of an old build.
-    if (!main_window || !main_window->tabs)
+    if (!home_tabs)
         return false;
     for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
-        if (main_window->tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
+        if (home_tabs->indexOf(const_cast<QWidget*>(widget)) >= 0)
             return true;
     }
     return false;

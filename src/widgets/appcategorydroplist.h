@@ -1,21 +1,25 @@
 #pragma once
 
 #include "catalogue/jsonvalue.h"
+#include "widgets/pendingrows.h"
 
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <optional>
 
 class AppEntryWidget;
-class AppInstaller;
+class ImageCacheManager;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QShowEvent;
+class QCheckBox;
 class QFrame;
 class QMimeData;
 class QVBoxLayout;
@@ -32,17 +36,28 @@ class AppCategoryDropList : public QWidget {
     Q_OBJECT
 
 public:
-    AppCategoryDropList(AppInstaller* main_window, const QString& category_title, QWidget* parent = nullptr);
+    explicit AppCategoryDropList(const QString& category_title, QWidget* parent = nullptr);
 
-    AppInstaller* main_window;
     QString category_title;
+    // The window's tabs; only a list on one of their pages asks for a reorder.
+    QPointer<QTabWidget> home_tabs;
+    // Where the rows built later take their icons from; none leaves them with initials.
+    ImageCacheManager* image_cache_manager = nullptr;
     QList<AppEntryWidget*> entry_widgets;
     std::optional<int> drop_index;
     AppEntryWidget* internal_drag_widget = nullptr;
     QVBoxLayout* list_layout = nullptr;
     QFrame* drop_marker = nullptr;
 
+    // Rows registered with the window but not built: a list builds them when it is first
+    // shown, so a catalogue's hidden tabs cost only their check boxes until someone looks.
+    PendingRows pending_rows;
+
     void add_entry(AppEntryWidget* entry_widget);
+    // Registers the row of `entry`, whose name check box `checkbox` was made with the parent
+    // `pending_rows.holder()`; the row is built with the list's other waiting rows.
+    void add_pending_entry(const JsonRef& entry, QCheckBox* checkbox);
+    void build_pending_rows();
     bool reorder_entry(int source_index, int target_index);
     void begin_internal_drag(AppEntryWidget* entry_widget);
     void update_internal_drag(const QPoint& global_pos);
@@ -56,11 +71,21 @@ public:
     // Whether the list stands on a page of the main window's tabs, so its positions are current.
     bool _on_main_window() const;
 
+Q_SIGNALS:
+    // A waiting row was built, before it joins the list: the tab builder hooks its menu and
+    // its details.
+    void row_built(AppEntryWidget* row);
+    // The user moved the entry at `source_index` to the gap `target_index` (0 = before the
+    // first row). The tab builder connects it to the window, which saves the new order and
+    // may rebuild every tab, this list's included: the list uses nothing of itself after it.
+    void reorder_requested(const QString& category_title, int source_index, int target_index);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The payload of the drag over the list, read when the drag enters and kept for its moves

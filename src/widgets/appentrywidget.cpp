@@ -6,7 +6,6 @@
 #include "app/weblink.h"
 #include "catalogue/appentry.h"
 #include "icons/imagecachemanager.h"
-#include "mainwindow/appinstaller.h"
 #include "widgets/draghandle.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
@@ -31,8 +30,25 @@ QString bool_text(bool value)
 
 } // namespace
 
+QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
+{
+    const QString name = appentry::required_name(action);
+    const bool selectable = appentry::is_install(action);
+    auto* checkbox = new QCheckBox(shown_as_written(name), parent);
+    checkbox->setAccessibleName(name); // whole, also where the row shows it cut short
+    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
+    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
+    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    checkbox->setCheckable(selectable);
+    // Set before any connection, so the initial state reaches no slot.
+    checkbox->setChecked(selectable && appentry::is_default(action));
+    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
+    return checkbox;
+}
+
 AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent,
-                               const std::optional<QString>& category, int index, bool reorder_enabled)
+                               const std::optional<QString>& category, int index, bool reorder_enabled,
+                               QCheckBox* adopted_checkbox)
     : QWidget(parent)
     , action(action)
     , image_cache_manager(image_cache_manager)
@@ -69,14 +85,10 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     selection_badge->setEnabled(bulk_selectable);
     connect(selection_badge, &SelectionBadge::clicked, this, &AppEntryWidget::checkbox_toggle_from_badge);
 
-    checkbox = new QCheckBox(shown_as_written(_elided_name(name)), this);
-    checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
-    checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
-    checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    checkbox->setCheckable(bulk_selectable);
-    // Set before any connection, so the initial state reaches no slot.
-    checkbox->setChecked(bulk_selectable && appentry::is_default(action));
-    checkbox->setProperty(appentry::CHECKBOX_PROPERTY, QVariant::fromValue(action));
+    checkbox = adopted_checkbox ? adopted_checkbox : make_checkbox(action, this);
+    if (adopted_checkbox)
+        checkbox->setParent(this);
+    checkbox->setText(shown_as_written(_elided_name(name)));
     connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
 
     row_icon = new QLabel(_initials(name), this);
@@ -119,10 +131,8 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
 
 void AppEntryWidget::_set_accessible_names(const QString& name)
 {
-    // The box shows the name cut to its column; a screen reader reads it whole. The controls
-    // that show only a sign are named after what they do to this entry.
+    // The controls that show only a sign are named after what they do to this entry.
     const Translator::Named app{{QStringLiteral("app"), name}};
-    checkbox->setAccessibleName(name);
     selection_badge->setAccessibleName(translator->get(QStringLiteral("row_select_accessible_name"), app));
     drag_handle->setAccessibleName(translator->get(QStringLiteral("row_move_accessible_name"), app));
     homepage_button->setAccessibleName(translator->get(QStringLiteral("row_homepage_accessible_name"), app));
@@ -189,8 +199,7 @@ void AppEntryWidget::open_homepage()
 
 void AppEntryWidget::_notify_details_panel(const QString& image_path)
 {
-    if (auto* main_window = qobject_cast<AppInstaller*>(window()))
-        main_window->show_app_details(action, image_path);
+    Q_EMIT details_requested(action, image_path);
 }
 
 void AppEntryWidget::_set_hovered(bool hovered)

@@ -20,9 +20,16 @@ class AppEntryWidget : public QWidget {
     Q_OBJECT
 
 public:
+    // `adopted_checkbox`: the row's name check box made beforehand with make_checkbox; the row
+    // makes its own when none is given.
     AppEntryWidget(const JsonRef& action, ImageCacheManager* image_cache_manager, QWidget* parent = nullptr,
                    const std::optional<QString>& category = std::nullopt, int index = -1,
-                   bool reorder_enabled = false);
+                   bool reorder_enabled = false, QCheckBox* adopted_checkbox = nullptr);
+
+    // The name check box of a row for `action`, with the mark of the entry's `default` and the
+    // entry as its property `action`. Throws MissingKeyError, before making anything, when the
+    // entry has no `text`.
+    static QCheckBox* make_checkbox(const JsonRef& action, QWidget* parent);
 
     JsonRef action;
     ImageCacheManager* image_cache_manager;
@@ -49,6 +56,11 @@ public:
     void _set_hovered(bool hovered);
     static void _refresh_style(QWidget* widget);
     void _set_accessible_names(const QString& name);
+
+Q_SIGNALS:
+    // The pointer rests on the row; `image_path` is its icon once that is known. The tab
+    // builder shows the entry in the window's details panel.
+    void details_requested(const JsonRef& action, const QString& image_path);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

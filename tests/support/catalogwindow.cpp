@@ -47,6 +47,15 @@ void CatalogWindow::reload_and_rebuild()
     QCoreApplication::processEvents(); // lays the new pages out
 }
 
+void CatalogWindow::show_every_tab()
+{
+    const int current = window->tabs->currentIndex();
+    for (int tab = 0; tab < window->tabs->count(); ++tab)
+        window->tabs->setCurrentIndex(tab);
+    window->tabs->setCurrentIndex(current);
+    QCoreApplication::processEvents();
+}
+
 QList<AppCategoryDropList*> CatalogWindow::lists(const QString& category_title) const
 {
     QList<AppCategoryDropList*> found;

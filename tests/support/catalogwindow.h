@@ -31,6 +31,10 @@ public:
     // Reads the catalogue file into the window's `config` again and rebuilds every tab.
     void reload_and_rebuild();
 
+    // Shows every tab once and comes back to the current one: a tab builds its rows when it is
+    // first shown.
+    void show_every_tab();
+
     // The lists of a category on the pages the tab widget holds now, in tab order.
     QList<AppCategoryDropList*> lists(const QString& category_title) const;
     AppCategoryDropList* list(const QString& category_title) const;

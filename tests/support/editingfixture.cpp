@@ -75,7 +75,9 @@ QWidget* EditingWindow::widget_of(const QString& place) const
     const QStringList parts = place.split(u':');
     const int index = parts.value(2).toInt();
     if (parts.value(0) == QLatin1String("app")) {
-        const AppCategoryDropList* found = list(parts.value(1));
+        AppCategoryDropList* found = list(parts.value(1));
+        if (found)
+            found->build_pending_rows(); // a tab builds its rows when first shown; this one may not have been
         return found && index < found->entry_widgets.size() ? found->entry_widgets.at(index)->checkbox : nullptr;
     }
     const QList<QPushButton*> buttons =

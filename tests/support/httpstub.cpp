@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <utility>
 
@@ -48,6 +49,14 @@ HttpStub::Reply HttpStub::Reply::garbage()
     reply.kind = Kind::Garbage;
     static const char bytes[] = "\x00\xff\x13garbage\r\n\r\n\x7f no status line";
     reply.body = QByteArray(bytes, sizeof bytes - 1);
+    return reply;
+}
+
+HttpStub::Reply HttpStub::Reply::trickle(const QByteArray& body, int interval_ms, const QByteArray& content_type)
+{
+    Reply reply = ok(body, content_type);
+    reply.kind = Kind::Trickle;
+    reply.interval_ms = interval_ms;
     return reply;
 }
 
@@ -167,6 +176,7 @@ void HttpStub::answer(QTcpSocket* socket, const Reply& reply)
         socket->disconnectFromHost();
         return;
     case Reply::Kind::Answer:
+    case Reply::Kind::Trickle:
         break;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stub\r\n";
@@ -175,6 +185,20 @@ void HttpStub::answer(QTcpSocket* socket, const Reply& reply)
     head += "Connection: close\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
+    if (reply.kind == Reply::Kind::Trickle) {
+        socket->write(head + "\r\n");
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body = reply.body, sent = qsizetype(0)]() mutable {
+            if (sent < body.size())
+                socket->write(body.mid(sent++, 1));
+            if (sent == body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(reply.interval_ms);
+        return;
+    }
     socket->write(head + "\r\n" + reply.body);
     socket->disconnectFromHost();
 }

@@ -24,12 +24,14 @@ public:
             Answer,  // status line, headers, body; then the connection is closed
             Stall,   // reads the request and never answers
             Garbage, // bytes that are no HTTP answer, then the connection is closed
+            Trickle, // status line and headers at once, then the body one byte at a time
         };
         Kind kind = Kind::Answer;
         int status = 200;
         QByteArray content_type = QByteArrayLiteral("application/octet-stream");
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers; // further headers, e.g. Location
+        int interval_ms = 0;                          // Trickle: the pause before each byte
 
         static Reply ok(const QByteArray& body, const QByteArray& content_type = QByteArrayLiteral("application/octet-stream"));
         static Reply status_only(int status, const QByteArray& body = QByteArray());
@@ -37,6 +39,10 @@ public:
         static Reply redirect(const QByteArray& location, int status = 302);
         static Reply stall();
         static Reply garbage();
+        // A server that keeps every wait for data short and still takes body.size() *
+        // interval_ms for the whole answer.
+        static Reply trickle(const QByteArray& body, int interval_ms,
+                             const QByteArray& content_type = QByteArrayLiteral("application/octet-stream"));
     };
 
     struct Request {

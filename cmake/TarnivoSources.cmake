@@ -1,0 +1,120 @@
+# The source files of the two program libraries. Every file under src/ (except main.cpp and
+# the two native_*.cpp, which CMakeLists.txt picks by platform) belongs in exactly one list;
+# the configure step stops when a file is in neither.
+
+# Needs no widget: links Qt Core, Gui and Network only.
+set(TARNIVO_BASE_SOURCES
+    src/app/labeltext.cpp
+    src/app/labeltext.h
+    src/app/paths.cpp
+    src/app/paths.h
+    src/app/processexit.cpp
+    src/app/processexit.h
+    src/app/translator.cpp
+    src/app/translator.h
+    src/catalogue/appentry.cpp
+    src/catalogue/appentry.h
+    src/catalogue/atomicfile.cpp
+    src/catalogue/atomicfile.h
+    src/catalogue/backuparchive.cpp
+    src/catalogue/backuparchive.h
+    src/catalogue/cataloguecheck.cpp
+    src/catalogue/cataloguecheck.h
+    src/catalogue/jsonreader.cpp
+    src/catalogue/jsonreader.h
+    src/catalogue/jsonvalue.cpp
+    src/catalogue/jsonvalue.h
+    src/catalogue/jsonwriter.cpp
+    src/catalogue/jsonwriter.h
+    src/catalogue/membernameindex.cpp
+    src/catalogue/membernameindex.h
+    src/catalogue/zipstructure.cpp
+    src/catalogue/zipstructure.h
+    src/commands/commandsafety.cpp
+    src/commands/commandsafety.h
+    src/commands/consolescriptbytes.cpp
+    src/commands/consolescriptbytes.h
+    src/commands/powershellcommand.cpp
+    src/commands/powershellcommand.h
+    src/commands/scriptstep.h
+    src/commands/wingetlines.cpp
+    src/commands/wingetlines.h
+    src/icons/blockinghttp.cpp
+    src/icons/blockinghttp.h
+    src/icons/icondownloader.cpp
+    src/icons/icondownloader.h
+    src/icons/iconfilename.cpp
+    src/icons/iconfilename.h
+    src/icons/iconsources.cpp
+    src/icons/iconsources.h
+    src/icons/imagecachemanager.cpp
+    src/icons/imagecachemanager.h
+    src/icons/manifestrepository.cpp
+    src/icons/manifestrepository.h
+    src/platform/hiddencommand.cpp
+    src/platform/native.h
+    src/platform/platform.cpp
+    src/platform/platform.h
+)
+
+# The widgets, the window and the window's operations (declared in mainwindow/appinstaller.h,
+# defined in the folder of the subsystem each belongs to).
+set(TARNIVO_GUI_SOURCES
+    src/app/prompts.cpp
+    src/app/prompts.h
+    src/app/singleinstance.cpp
+    src/app/singleinstance.h
+    src/app/startup.cpp
+    src/app/startup.h
+    src/app/weblink.cpp
+    src/app/weblink.h
+    src/catalogue/backup.cpp
+    src/catalogue/cataloguestore.cpp
+    src/catalogue/reload.cpp
+    src/catalogue/settingsstore.cpp
+    src/commands/consolescript.cpp
+    src/commands/systemactions.cpp
+    src/commands/versioncheck.cpp
+    src/commands/wingetcommands.cpp
+    src/editing/contextmenus.cpp
+    src/editing/editdialog.cpp
+    src/editing/editdialog.h
+    src/editing/editoperations.cpp
+    src/editing/menuhooks.cpp
+    src/editing/movecategory.cpp
+    src/editing/reorder.cpp
+    src/editing/tabstructure.cpp
+    src/editing/tabstructure.h
+    src/mainwindow/aboutdialog.cpp
+    src/mainwindow/aboutdialog.h
+    src/mainwindow/appinstaller.cpp
+    src/mainwindow/appinstaller.h
+    src/mainwindow/detailspanel.cpp
+    src/mainwindow/mainwindow_ui.cpp
+    src/mainwindow/menus.cpp
+    src/mainwindow/selection.cpp
+    src/mainwindow/stylesheets.cpp
+    src/mainwindow/stylesheets.h
+    src/mainwindow/theme.cpp
+    src/mainwindow/windowgeometry.cpp
+    src/mainwindow/windowgeometry.h
+    src/tabs/ownapps.cpp
+    src/tabs/ownapps.h
+    src/tabs/scrollpage.cpp
+    src/tabs/scrollpage.h
+    src/tabs/search.cpp
+    src/tabs/systemtabs.cpp
+    src/tabs/tabbuilder.cpp
+    src/widgets/appcategorydroplist.cpp
+    src/widgets/appcategorydroplist.h
+    src/widgets/appentrywidget.cpp
+    src/widgets/appentrywidget.h
+    src/widgets/draghandle.cpp
+    src/widgets/draghandle.h
+    src/widgets/initials.cpp
+    src/widgets/initials.h
+    src/widgets/pendingrows.cpp
+    src/widgets/pendingrows.h
+    src/widgets/selectionbadge.cpp
+    src/widgets/selectionbadge.h
+)

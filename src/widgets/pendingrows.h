@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogue/jsonvalue.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QWidget;
+
+// Where a row at `source` lands when it is moved to the gap `gap` of a list of `count` rows
+// (the gap is clamped to 0..count first), or nothing when the move leaves the order as it is.
+std::optional<int> moved_row_position(int source, int gap, int count);
+
+// The rows of a category list that are not built yet. Each waits as its entry and the name
+// check box that already stands for it in the window's registry, so its mark is counted,
+// saved, restored and installed before anyone has seen the row; the row adopts the box when
+// it is built.
+class PendingRows {
+public:
+    struct Row {
+        JsonRef entry;
+        QCheckBox* checkbox = nullptr;
+    };
+
+    PendingRows();
+    ~PendingRows();
+    PendingRows(const PendingRows&) = delete;
+    PendingRows& operator=(const PendingRows&) = delete;
+
+    // The parent of the waiting check boxes: a widget outside every window, never shown, so
+    // that showing the window does not style them. It releases the boxes no row adopted.
+    QWidget* holder();
+    void append(const JsonRef& entry, QCheckBox* checkbox);
+    bool empty() const { return rows_.empty(); }
+    // Moves a waiting row as a built list moves its row widget; false when nothing moves.
+    bool move(int source, int gap);
+    // Hands the rows over in display order and forgets them.
+    std::vector<Row> take();
+
+private:
+    std::unique_ptr<QWidget> holder_;
+    std::vector<Row> rows_;
+};

@@ -1,0 +1,3 @@
+// Includes only what the base library may include.
+#include "catalogue/jsonvalue.h"
+#include <QString>
