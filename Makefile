@@ -12,7 +12,7 @@ CMAKE_FLAGS    ?=
 ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_unseen_tabs tst_search
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-             nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core
+             nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core libxcb1-dev
 RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji
 TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev
 MINGW_DEPS = g++-mingw-w64-x86-64 wine64
@@ -52,8 +52,11 @@ run: deps-run build
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# In-process figures offscreen, then start-up timed from outside on a virtual X server.
 bench: build
+	$(call install_missing,$(BENCH_DEPS))
 	$(BUILD_DIR)/bench/tarnivo_bench
+	xvfb-run -a $(BUILD_DIR)/bench/tarnivo_startup_bench
 
 mingw-check:
 	$(call install_missing,$(MINGW_DEPS))

@@ -2,7 +2,10 @@
 // of bare widget trees of the same shape (pages, boxes, lists, rows of six children) without
 // any of the program's logic. Runs offscreen; prints one line per catalogue size.
 
+#include "benchcommon.h"
 #include "json_bench.h"
+#include "search_bench.h"
+#include "settings_bench.h"
 
 #include "app/paths.h"
 #include "app/translator.h"
@@ -32,52 +35,6 @@
 
 namespace {
 
-constexpr int ENTRIES_PER_CATEGORY = 25;
-constexpr int APP_TABS = 4;
-
-JsonRef text_value(const QString& text)
-{
-    return JsonValue::make_string(text);
-}
-
-JsonRef synthetic_catalogue(int entries)
-{
-    const int category_count = (entries + ENTRIES_PER_CATEGORY - 1) / ENTRIES_PER_CATEGORY;
-    JsonRef categories = JsonValue::make_object();
-    std::vector<JsonRef> tab_categories(APP_TABS);
-    for (JsonRef& list : tab_categories)
-        list = JsonValue::make_array();
-    int made = 0;
-    for (int category = 0; category < category_count; ++category) {
-        const QString title = QStringLiteral("Kategorie %1").arg(category);
-        JsonRef list = JsonValue::make_array();
-        for (int i = 0; i < ENTRIES_PER_CATEGORY && made < entries; ++i, ++made) {
-            JsonRef entry = JsonValue::make_object();
-            entry->set("text", text_value(QStringLiteral("Application Number %1 with a longish name").arg(made)));
-            entry->set("command", text_value(QStringLiteral("Vendor%1.Application%1").arg(made)));
-            entry->set("info",
-                       text_value(QStringLiteral("A short description of application %1 that wraps.").arg(made)));
-            entry->set("url", text_value(QStringLiteral("https://example.org/app/%1").arg(made)));
-            list->items().push_back(entry);
-        }
-        categories->set(title.toStdString(), list);
-        tab_categories[category % APP_TABS]->items().push_back(text_value(title));
-    }
-    JsonRef structure = JsonValue::make_array();
-    for (int tab = 0; tab < APP_TABS; ++tab) {
-        JsonRef info = JsonValue::make_object();
-        info->set("tab_name", text_value(QStringLiteral("Tab %1").arg(tab)));
-        info->set("categories", tab_categories[tab]);
-        structure->items().push_back(info);
-    }
-    JsonRef catalogue = JsonValue::make_object();
-    catalogue->set("TabStructure", structure);
-    catalogue->set("AppCategories", categories);
-    catalogue->set("SystemActions", JsonValue::make_array());
-    catalogue->set("WebLinks", JsonValue::make_object());
-    return catalogue;
-}
-
 // The floor: the same widget shape, with texts, and nothing else.
 void build_bare_tabs(QTabWidget* tabs, const JsonRef& catalogue)
 {
@@ -96,17 +53,7 @@ void build_bare_tabs(QTabWidget* tabs, const JsonRef& catalogue)
             auto* list = new QWidget(box);
             auto* list_layout = new QVBoxLayout(list);
             for (const JsonRef& entry : categories->array_member(title->as_utf8())->items()) {
-                auto* row = new QWidget(list);
-                auto* grid = new QGridLayout(row);
-                const QString name = entry->text_or("text");
-                grid->addWidget(new QLabel(QStringLiteral("\u22EE"), row), 0, 0);
-                grid->addWidget(new QLabel(row), 0, 1);
-                grid->addWidget(new QCheckBox(name, row), 0, 2);
-                grid->addWidget(new QLabel(name.left(2), row), 0, 3);
-                auto* description = new QLabel(entry->text_or("info"), row);
-                description->setWordWrap(true);
-                grid->addWidget(description, 0, 4);
-                grid->addWidget(new QToolButton(row), 0, 5);
+                QWidget* row = build_bare_row(entry, list);
                 list_layout->addWidget(row);
             }
             box_layout->addWidget(list);
@@ -116,27 +63,6 @@ void build_bare_tabs(QTabWidget* tabs, const JsonRef& catalogue)
         content_layout->addStretch();
         tabs->addTab(page, tab_info->text_or("tab_name"));
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double fastest(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
-double elapsed_ms(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1.0e6;
-}
-
-void release_deferred()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void remove_all_tabs(QTabWidget* tabs)
@@ -243,6 +169,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     run_json_reading_bench();
+    run_settings_bench(window);
+    run_search_bench(window);
 
     print_heading("No icon at hand (every row's download in progress):");
     for (const int entries : {100, 1000, 5000})
@@ -252,7 +180,7 @@ int main(int argc, char** argv)
     QImage icon(48, 48, QImage::Format_ARGB32);
     icon.fill(Qt::darkCyan);
     for (int i = 0; i < 5000; ++i)
-        icon.save(join_path(CACHE_DIR, QStringLiteral("Vendor%1.Application%1.png").arg(i)));
+        icon.save(join_path(CACHE_DIR, QStringLiteral("Vendor%1.Series%2.png").arg(i).arg(i % 250, 3, 10, QLatin1Char('0'))));
     for (const int entries : {100, 1000, 5000})
         measure(window, floor_tabs, entries);
     return 0; // the window's cache tells the waiting downloads to give up as it goes

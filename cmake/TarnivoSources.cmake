@@ -20,6 +20,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/backuparchive.h
     src/catalogue/cataloguecheck.cpp
     src/catalogue/cataloguecheck.h
+    src/catalogue/cataloguesearch.cpp
+    src/catalogue/cataloguesearch.h
     src/catalogue/jsonreader.cpp
     src/catalogue/jsonreader.h
     src/catalogue/jsonvalue.cpp
@@ -34,6 +36,8 @@ set(TARNIVO_BASE_SOURCES
     src/commands/commandsafety.h
     src/commands/consolescriptbytes.cpp
     src/commands/consolescriptbytes.h
+    src/commands/installplan.cpp
+    src/commands/installplan.h
     src/commands/powershellcommand.cpp
     src/commands/powershellcommand.h
     src/commands/scriptstep.h

@@ -24,7 +24,13 @@ namespace {
 // check box carries. A box without an entry or an entry without `command` has none.
 std::optional<std::string> saved_state_key(const QCheckBox* checkbox)
 {
-    const std::optional<QString> id = appentry::id(appentry::of_checkbox(checkbox));
+    const JsonRef entry = appentry::of_checkbox(checkbox);
+    // An id that is a JSON text is the key as it stands, with no round trip through QString;
+    // anything else reads by the catalogue's rules.
+    if (const JsonRef command = entry && entry->is_object() ? entry->get(appentry::COMMAND) : nullptr;
+        command && command->is_string())
+        return command->as_utf8();
+    const std::optional<QString> id = appentry::id(entry);
     if (!id)
         return std::nullopt;
     return id->toStdString();

@@ -3,7 +3,7 @@
 #include "app/prompts.h"
 #include "app/translator.h"
 #include "catalogue/appentry.h"
-#include "commands/commandsafety.h"
+#include "commands/installplan.h"
 #include "commands/wingetlines.h"
 
 #include <QCheckBox>
@@ -19,28 +19,6 @@ namespace {
 bool is_entry(const JsonRef& value)
 {
     return value && value->is_object() && !value->members().empty();
-}
-
-// Why the entry's winget line cannot be written, or nothing when it can. An entry without
-// `command` is not judged here: its operation ends without a word, as it always did.
-std::optional<QString> refusal_reason(const JsonRef& entry, bool with_extra_args)
-{
-    const std::optional<QString> id = appentry::id(entry);
-    if (!id)
-        return std::nullopt;
-    if (!commandsafety::is_package_id(*id))
-        return translator->get(QStringLiteral("entry_refused_bad_id"), {{QStringLiteral("id"), *id}});
-    if (!with_extra_args)
-        return std::nullopt;
-    switch (commandsafety::check_extra_args(appentry::extra_args(entry))) {
-    case commandsafety::ArgsCheck::Safe:
-        return std::nullopt;
-    case commandsafety::ArgsCheck::Separator:
-        return translator->get(QStringLiteral("entry_refused_bad_args"));
-    case commandsafety::ArgsCheck::CodePage:
-        return translator->get(QStringLiteral("entry_refused_args_code_page"));
-    }
-    return std::nullopt;
 }
 
 void show_refusal(QWidget* parent, const QString& app, const QString& reason)
@@ -81,21 +59,14 @@ void AppInstaller::run_commands(const JsonRef& single_action)
         return;
     }
 
-    QStringList app_lines;
-    try {
-        for (const JsonRef& entry : actions)
-            app_lines.append(QStringLiteral("• ") + appentry::required_name(entry));
-    } catch (const MissingKeyError&) {
+    const InstallPlan plan = plan_install(actions);
+    if (plan.outcome == InstallPlan::Outcome::Refused)
+        show_refusal(this, plan.refused_app, plan.reason);
+    if (plan.outcome != InstallPlan::Outcome::Confirm)
         return;
-    }
-    for (const JsonRef& entry : actions) {
-        if (!appentry::is_install(entry))
-            continue; // gives no line, so there is nothing to judge
-        if (const std::optional<QString> reason = refusal_reason(entry, true)) {
-            show_refusal(this, appentry::name(entry).value_or(QString()), *reason);
-            return;
-        }
-    }
+    QStringList app_lines;
+    for (const QString& name : plan.app_names)
+        app_lines.append(QStringLiteral("• ") + name);
 
     const bool yes = prompts::question(
         this, translator->get(QStringLiteral("install_confirm_title"), QStringLiteral("Confirm installation")),
@@ -110,20 +81,9 @@ void AppInstaller::run_commands(const JsonRef& single_action)
         ? translator->get(QStringLiteral("action_title_single"),
                           {{QStringLiteral("text"), appentry::name(single_action).value_or(QString())}})
         : translator->get(QStringLiteral("action_title_multiple"));
-    ScriptSteps steps;
-    try {
-        for (const JsonRef& entry : actions) {
-            if (!appentry::is_install(entry))
-                continue;
-            const std::optional<QString> id = appentry::id(entry);
-            if (!id)
-                throw MissingKeyError(std::string(appentry::COMMAND));
-            steps.append({appentry::required_name(entry), winget_install_line(*id, appentry::extra_args(entry))});
-        }
-    } catch (const MissingKeyError&) {
+    if (!plan.runnable)
         return;
-    }
-    execute_commands_new_terminal(steps, title);
+    execute_commands_new_terminal(plan.steps, title);
 }
 
 void AppInstaller::uninstall_app(const JsonRef& action)
