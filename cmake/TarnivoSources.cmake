@@ -4,6 +4,8 @@
 
 # Needs no widget: links Qt Core, Gui and Network only.
 set(TARNIVO_BASE_SOURCES
+    src/app/labeltext.cpp
+    src/app/labeltext.h
     src/app/paths.cpp
     src/app/paths.h
     src/app/processexit.cpp

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -380,12 +381,14 @@ void TestCatalogue::reload_carries_marks_and_reads_the_file()
     TestEnvironment env(kWrittenCatalogue);
     auto window = make_window();
     const JsonRef old_config = window->config;
-    const auto& rows = category(*window, "Browser")->items();
-    const auto boxes = attach_entry_checkboxes(*window, {rows.at(0), rows.at(1), rows.at(2)});
-    boxes.at(1)->setChecked(true);
+    // The rows of the tabs: a tick made since the last save must come through the reload.
+    QCheckBox* second = checkbox_for(*window, QStringLiteral("Maker.Second"));
+    QVERIFY(second && !second->isChecked());
+    second->setChecked(true);
 
     // The file changed behind the window: the reload shows the file, not memory.
-    env.write_file(window->app_config_file, R"({"AppCategories": {"Browser": [{"text": "B", "command": "Maker.Second"}]}})");
+    env.write_file(window->app_config_file, R"({"AppCategories": {"Browser": [{"text": "B", "command": "Maker.Second"}]},
+                                               "TabStructure": [{"tab_name": "Neu", "categories": ["Browser"]}]})");
     window->_reload_ui_after_config_change();
 
     QVERIFY(window->config != old_config);
@@ -393,11 +396,15 @@ void TestCatalogue::reload_carries_marks_and_reads_the_file()
              (QStringList{"AppCategories", "TabStructure", "SystemActions", "WebLinks"}));
     const JsonRef settings = read_json_object_file(window->settings_file);
     QCOMPARE(write_json(settings->get("checkboxes"), NonAscii::Escaped),
-             crlf("{\n    \"Maker.Browser\": false,\n    \"Maker.Second\": true,\n    \"Maker.Third\": false\n}"));
+             crlf("{\n    \"Maker.Browser\": false,\n    \"Maker.Second\": true,\n    \"Maker.Third\": false,\n"
+                  "    \"Maker.Tool\": false\n}"));
     QVERIFY(env.boxes.isEmpty());
-    // The rebuilt tabs hold their own boxes once they exist; the mark travels by id.
-    if (QCheckBox* second = checkbox_for(*window, QStringLiteral("Maker.Second")))
-        QVERIFY(second->isChecked());
+    // The new tabs hold new boxes; the mark travels to them by id.
+    QCOMPARE(window->checkboxes.size(), 1);
+    QCheckBox* rebuilt = checkbox_for(*window, QStringLiteral("Maker.Second"));
+    QVERIFY(rebuilt && rebuilt != second);
+    QVERIFY(rebuilt->isChecked());
+    QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 1 / Selected: 1")));
 }
 
 void TestCatalogue::reload_ends_the_process_when_the_file_went_bad()

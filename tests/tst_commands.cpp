@@ -5,7 +5,9 @@
 #include "support/testenv.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -392,6 +394,43 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo(path).fileName().startsWith(QLatin1String("tarnivo_run_")), qPrintable(path));
             QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(TEMP_SCRIPT_FILE_CMD).absolutePath());
         }
+    }
+
+    void scripts_of_earlier_runs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("age_hours");
+        QTest::addColumn<bool>("kept");
+        QTest::addRow("earlier run, two days old") << "tarnivo_run_a1B2c3.cmd" << 48 << false;
+        QTest::addRow("earlier run, a day and an hour old") << "tarnivo_run_Zz9yX8.cmd" << 25 << false;
+        QTest::addRow("earlier run, an hour old") << "tarnivo_run_q7W8e9.cmd" << 1 << true;
+        QTest::addRow("the single name of old") << "tarnivo_run.cmd" << 48 << true;
+        QTest::addRow("another name") << "tarnivo_run_a1B2c3.cmd.txt" << 48 << true;
+        QTest::addRow("longer unique part") << "tarnivo_run_a1B2c3d.cmd" << 48 << true;
+        QTest::addRow("someone else's script") << "setup_a1B2c3.cmd" << 48 << true;
+    }
+
+    // Each run keeps its own file, and the files of earlier runs go once they are more than a
+    // day old (a console of an hour ago may still be reading its script).
+    void scripts_of_earlier_runs()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, age_hours);
+        QFETCH(bool, kept);
+        const QString path = QDir(env->temp_dir()).filePath(name);
+        env->write_file(path, "@echo off\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600LL * age_hours),
+                                     QFileDevice::FileModificationTime));
+        }
+
+        w().update_all_apps();
+
+        QCOMPARE(env->shell_requests.size(), 1);
+        QVERIFY(QFileInfo::exists(env->shell_requests.first().file)); // the new run's own file
+        QCOMPARE(QFileInfo::exists(path), kept);
     }
 
     void script_cannot_be_written()

@@ -1,4 +1,5 @@
 #include "support/catalogwindow.h"
+#include "support/windowfixture.h"
 
 #include "catalogue/jsonreader.h"
 #include "mainwindow/appinstaller.h"
@@ -7,12 +8,15 @@
 #include "widgets/draghandle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,6 +46,15 @@ const QByteArray shared_category = R"({
     "AppCategories": {
         "Cat": [{"text": "A"}, {"text": "B"}, {"text": "C"}, {"text": "D"}, {"text": "E"}],
         "Other": [{"text": "X"}]
+    }
+})";
+
+// "Hidden" stands on no tab: a reorder of it finds no list on screen.
+const QByteArray hidden_category = R"({
+    "TabStructure": [{"tab_name": "Apps", "categories": ["Cat"]}],
+    "AppCategories": {
+        "Cat": [{"text": "A", "command": "A.A"}, {"text": "B", "command": "B.B"}],
+        "Hidden": [{"text": "X", "command": "X.X"}, {"text": "Y", "command": "Y.Y"}, {"text": "Z", "command": "Z.Z"}]
     }
 })";
 
@@ -452,6 +465,49 @@ private Q_SLOTS:
         QCOMPARE(row_names(fixture->list(QStringLiteral("Other"))), QStringLiteral("X"));
     }
 
+    // Moving rows changes no mark: whatever the console shows stays, and the ticks stay.
+    void move_in_place_keeps_the_console()
+    {
+        open(five_rows);
+        fixture->window->checkboxes.at(1)->setChecked(true);
+        const QString status = QStringLiteral("--- Winget Update ---\nCreating script...");
+        fixture->window->output_console->setPlainText(status);
+
+        drag(0, y_for_gap(list, 3));
+        expect_moved(QStringLiteral("B C A D E"));
+        QCOMPARE(fixture->window->output_console->toPlainText(), status);
+        QVERIFY(list->entry_widgets.at(0)->checkbox->isChecked());
+    }
+
+    // With no list of the category on screen the tabs are built again: the marks come back,
+    // one not yet saved included, and the selection line is written after them, once more
+    // than a rebuild and a load of the marks write it on their own.
+    void move_without_a_list_rebuilds()
+    {
+        open(hidden_category);
+        AppInstaller* window = fixture->window;
+        checkbox_for(*window, QStringLiteral("B.B"))->setChecked(true); // not saved
+        window->output_console->setPlainText(QStringLiteral("status"));
+        QSignalSpy writes(window->output_console, &QPlainTextEdit::textChanged);
+
+        window->reorder_app_in_category(QStringLiteral("Hidden"), 0, 3);
+        const int reorder_writes = static_cast<int>(writes.size());
+
+        QCOMPARE(entry_names(window->config, QStringLiteral("Hidden")), QStringLiteral("Y Z X"));
+        QCOMPARE(entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Hidden")),
+                 QStringLiteral("Y Z X"));
+        QVERIFY(fixture->list(QStringLiteral("Cat")) != list); // rebuilt
+        QVERIFY(checkbox_for(*window, QStringLiteral("B.B"))->isChecked());
+        QVERIFY(!checkbox_for(*window, QStringLiteral("A.A"))->isChecked());
+        QVERIFY(window->output_console->toPlainText().endsWith(QStringLiteral("Available: 5 / Selected: 1")));
+
+        writes.clear();
+        window->rebuild_all_tabs();
+        window->load_settings();
+        QCOMPARE(reorder_writes, writes.size() + 1);
+        run_deferred_deletes();
+    }
+
     // A move whose save fails is taken back in memory: rows, catalogue and file agree.
     void failed_save_is_undone()
     {
@@ -459,6 +515,7 @@ private Q_SLOTS:
         const QByteArray before = fixture->catalogue_bytes();
         const QString readable_path = fixture->catalogue_path();
         fixture->window->app_config_file = fixture->env.path(QStringLiteral("no/such/folder/apps.json"));
+        fixture->window->output_console->setPlainText(QStringLiteral("before the move"));
         const JsonRef moved_entry = list->entry_widgets.at(0)->action;
 
         drag(0, y_for_gap(list, 3));
@@ -470,6 +527,7 @@ private Q_SLOTS:
         check_invariant(list);
         QCOMPARE(TestEnvironment::read_file(readable_path), before);
         QCOMPARE(fixture->env.boxes.size(), 1); // the store reports its failure itself
+        QCOMPARE(fixture->window->output_console->toPlainText(), QStringLiteral("before the move"));
         QCOMPARE(fixture->env.boxes.first().kind, prompts::BoxKind::Critical);
     }
 };

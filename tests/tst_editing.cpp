@@ -4,6 +4,7 @@
 #include "support/editingfixture.h"
 #include "support/readonlyfile.h"
 
+#include "app/labeltext.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
 #include "mainwindow/appinstaller.h"
@@ -609,8 +610,10 @@ private Q_SLOTS:
         // The box stands last on the first tab of the destination's name.
         const QString destination = target.section(u'@', 0, 0);
         int destination_tab = 0;
-        while (w().tabs->tabText(destination_tab) != destination)
+        while (destination_tab < w().tabs->count()
+               && w().tabs->tabText(destination_tab) != shown_as_written(destination))
             ++destination_tab;
+        QVERIFY(destination_tab < w().tabs->count());
         const QList<QGroupBox*> boxes = w().tabs->widget(destination_tab)->findChildren<QGroupBox*>();
         QCOMPARE(boxes.last()->title(), QStringLiteral("X"));
         QVERIFY(w().output_console->toPlainText().contains(QStringLiteral("Winget Apps - Available: 2")));

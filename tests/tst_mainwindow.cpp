@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
+#include "icons/imagecachemanager.h"
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/appinstaller.h"
 #include "mainwindow/stylesheets.h"
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void details_panel_shows_an_entry();
     void details_panel_empties_on_tab_change_and_search();
     void hovered_row_shows_its_icon_from_the_cache();
+    void details_panel_follows_the_pointer();
     void clear_with_nothing_ticked_informs();
     void clear_answered_no_changes_nothing();
     void clear_and_undo_by_winget_id();
@@ -799,6 +801,40 @@ void MainWindowTest::hovered_row_shows_its_icon_from_the_cache()
     QCoreApplication::sendEvent(row, &leave);
     QCOMPARE(window->details_title->text(), QStringLiteral("Alpha Browser"));
     window->show_app_details(row_of(window->checkboxes[1])->action);
+    QCOMPARE(window->details_icon->text(), QStringLiteral("BV"));
+    QVERIFY(window->details_icon->pixmap().isNull());
+}
+
+// The pointer moved by real events: a row tells the panel when it is entered, and again when
+// its icon arrives while the pointer still rests on it, and only then.
+void MainWindowTest::details_panel_follows_the_pointer()
+{
+    TestEnvironment env(CATALOGUE);
+    const QString picture = env.path(QStringLiteral("alpha.png"));
+    QImage image(100, 50, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    auto window = make_window();
+    window->resize(1200, 800);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    AppEntryWidget* alpha = row_of(window->checkboxes[0]); // no icon at hand
+    AppEntryWidget* beta = row_of(window->checkboxes[1]);
+
+    QTest::mouseMove(alpha->description_label);
+    QTRY_COMPARE(window->details_title->text(), QStringLiteral("Alpha Browser"));
+    QCOMPARE(window->details_icon->text(), QStringLiteral("AB"));
+
+    Q_EMIT window->image_cache_manager->icon_ready(QStringLiteral("Alpha.Browser"), picture);
+    QCOMPARE(window->details_icon->pixmap().size(), QSize(72, 36));
+    QCOMPARE(window->details_title->text(), QStringLiteral("Alpha Browser"));
+
+    QTest::mouseMove(beta->description_label);
+    QTRY_COMPARE(window->details_title->text(), QStringLiteral("Beta View"));
+    Q_EMIT window->image_cache_manager->icon_ready(QStringLiteral("Alpha.Browser"), picture);
+    QCOMPARE(window->details_title->text(), QStringLiteral("Beta View"));
     QCOMPARE(window->details_icon->text(), QStringLiteral("BV"));
     QVERIFY(window->details_icon->pixmap().isNull());
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -350,11 +352,22 @@ private Q_SLOTS:
         QVERIFY(children_in_order<QGroupBox>(qobject_cast<QScrollArea*>(tabs()->widget(2))->widget()).isEmpty());
     }
 
+    // One card per product, in the order of the table the page is given; the built-in
+    // table's addresses are real Store pages.
     void own_products_page()
     {
+        const std::array<OwnApp, 2> products{{
+            {u"Erstes", u"first.png", u"https://apps.microsoft.com/detail/restricted/ABCDEFGHIJKL", u"Satz eins."},
+            {u"Zweites", u"second.png", u"https://apps.microsoft.com/detail/restricted/MNOPQRSTUVWX", u"Satz zwei."},
+        }};
+        const std::span<const OwnApp> built_in = shown_own_apps();
+        shown_own_apps() = products;
+        const auto restore = qScopeGuard([built_in] { shown_own_apps() = built_in; });
         fixture = std::make_unique<CatalogWindow>(two_tabs);
-        QCOMPARE(tabs()->tabText(tabs()->count() - 1), OWN_TAB_TITLE);
-        auto* page = qobject_cast<QScrollArea*>(tabs()->widget(tabs()->count() - 1));
+
+        const int own_tab = tabs()->count() - 1;
+        QCOMPARE(tabs()->tabText(own_tab), OWN_TAB_TITLE);
+        auto* page = qobject_cast<QScrollArea*>(tabs()->widget(own_tab));
         QVERIFY(page);
         auto* banner = page->widget()->findChild<QFrame*>(QStringLiteral("OwnAppsBanner"));
         QVERIFY(banner);
@@ -364,9 +377,18 @@ private Q_SLOTS:
                  QStringLiteral("\U0001F31F Entdecken Sie unsere weiteren exklusiven Windows-Anwendungen"));
         QVERIFY(banner_labels.at(1)->wordWrap());
 
-        // One card per product of the table, and every product is a real Store page.
         const QList<QPushButton*> store_buttons = page->widget()->findChildren<QPushButton*>();
-        QCOMPARE(store_buttons.size(), static_cast<qsizetype>(own_apps().size()));
+        QCOMPARE(store_buttons.size(), static_cast<qsizetype>(products.size()));
+        tabs()->setCurrentIndex(own_tab);
+        for (qsizetype card = 0; card < store_buttons.size(); ++card) {
+            const QList<QLabel*> labels = store_buttons.at(card)->parentWidget()->findChildren<QLabel*>();
+            QCOMPARE(labels.at(1)->text(), QString::fromUtf16(products.at(card).name));
+            QCOMPARE(labels.at(2)->text(), QString::fromUtf16(products.at(card).desc));
+            QTest::mouseClick(store_buttons.at(card), Qt::LeftButton);
+            QCOMPARE(fixture->env.shell_requests.size(), card + 1);
+            QCOMPARE(fixture->env.shell_requests.last().file, QString::fromUtf16(products.at(card).store_url));
+        }
+
         static const QRegularExpression store_path(QStringLiteral("^/detail/restricted/[A-Za-z0-9]{12}$"));
         for (const OwnApp& app : own_apps()) {
             const QUrl url(QString::fromUtf16(app.store_url), QUrl::StrictMode);

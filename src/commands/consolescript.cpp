@@ -6,6 +6,7 @@
 #include "commands/consolescriptbytes.h"
 #include "platform/platform.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace {
 // Writes the script into a file of its own beside TEMP_SCRIPT_FILE_CMD
 // ("tarnivo_run_<unique>.cmd"): the command processor reads a running script from its
 // file as it goes, so a later run must never rewrite the file of a console that may still
-// be running. Nothing deletes a started script; the console needs it until it closes.
+// be running. A started script stays while its console may need it (see remove_old_scripts).
 // Returns the file's path, or nothing with `error` set; a file that could not be written
 // completely is removed.
 std::optional<QString> write_script_file(const QByteArray& bytes, QString* error)
@@ -41,6 +42,21 @@ std::optional<QString> write_script_file(const QByteArray& bytes, QString* error
     }
     file.close();
     return path;
+}
+
+// Every run leaves its script behind for its console. Those of earlier runs that are more
+// than a day old are done with and go when a new one has been written; only files of the
+// program's own name pattern are touched.
+void remove_old_scripts()
+{
+    const QFileInfo name(TEMP_SCRIPT_FILE_CMD);
+    const QString pattern = name.completeBaseName() + QStringLiteral("_??????.") + name.suffix();
+    const QDateTime day_ago = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QDir folder(name.absolutePath());
+    for (const QFileInfo& script : folder.entryInfoList({pattern}, QDir::Files)) {
+        if (script.lastModified() < day_ago)
+            QFile::remove(script.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -66,6 +82,7 @@ void AppInstaller::_execute_cmd_script(const ScriptSteps& commands, const QStrin
         report(error);
         return;
     }
+    remove_old_scripts();
     // A script the shell could not start (a declined elevation included) is reported and
     // removed; nothing would ever run it.
     if (!platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error)) {

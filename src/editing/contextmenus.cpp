@@ -1,5 +1,6 @@
 #include "mainwindow/appinstaller.h"
 
+#include "app/labeltext.h"
 #include "app/prompts.h"
 #include "app/translator.h"
 #include "app/weblink.h"
@@ -13,13 +14,6 @@
 namespace {
 
 const QString APP_TYPE = QStringLiteral("app");
-
-// A catalogue text as a menu item shows it: "&" is a character, not a shortcut marker.
-QString as_item_text(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', QStringLiteral("&&"));
-}
 
 } // namespace
 
@@ -104,7 +98,7 @@ void AppInstaller::show_category_context_menu(const QPoint& position, const QStr
         if (current && target == *current)
             continue;
         any_target = true;
-        move_menu->addAction(as_item_text(target), this, [this, category_title, current, target] {
+        move_menu->addAction(shown_as_written(target), this, [this, category_title, current, target] {
             move_category(category_title, current, target);
         });
     }

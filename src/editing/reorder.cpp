@@ -63,11 +63,17 @@ void AppInstaller::reorder_app_in_category(const QString& category_title, int so
 
     const QList<AppCategoryDropList*> lists = category_lists(tabs, category_title);
     if (lists.isEmpty()) {
+        // New rows start from their defaults: the marks go through the settings file, as in
+        // every other rebuild, and the selection line follows them. Saved first, so that a
+        // tick not yet saved is not lost.
+        save_settings();
         rebuild_all_tabs();
         load_settings();
-    } else {
-        for (AppCategoryDropList* list : lists)
-            list->reorder_entry(source_index, visual_target_index);
+        update_selection_count();
+        return;
     }
-    update_selection_count();
+    // Moving rows in place changes no mark, so the console keeps what it shows (a script's
+    // title, the version check's line).
+    for (AppCategoryDropList* list : lists)
+        list->reorder_entry(source_index, visual_target_index);
 }

@@ -89,6 +89,7 @@ public:
     void set_theme(const QString& theme_name);
     void retranslate_ui();
     void change_language(const QString& lang_code);
+    void _name_unlabelled_controls();
     QString _window_title_text() const;
     void show_about_dialog();
     QFrame* create_app_details_panel();

@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -93,6 +98,7 @@ void AppInstaller::retranslate_ui()
     update_button->setText(translated("update_all_button"));
     update_button->setToolTip(translated("update_all_tooltip", QString()));
     repair_button->setText(translated("repair_sources_button"));
+    _name_unlabelled_controls();
 
     warning_label->hide();
 
@@ -103,6 +109,21 @@ void AppInstaller::retranslate_ui()
     is_undo_mode = false;
 
     setWindowTitle(_window_title_text());
+}
+
+void AppInstaller::_name_unlabelled_controls()
+{
+    // What a screen reader announces for controls whose look carries no words of their own
+    // (a placeholder is no name, and the console and the tab area show only their contents).
+    search_bar->setAccessibleName(translated("search_field_accessible_name"));
+    for (QToolButton* clear_search : search_bar->findChildren<QToolButton*>()) // the field's own clear button
+        clear_search->setAccessibleName(translated("search_clear_accessible_name"));
+    tabs->setAccessibleName(translated("tabs_accessible_name"));
+    search_scroll_area->setAccessibleName(translated("search_results_accessible_name"));
+    output_console->setAccessibleName(translated("output_console_accessible_name"));
+    // The menu bar's own button for the menus that do not fit beside each other.
+    if (auto* more = main_menu_bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(translated("menu_overflow_accessible_name"));
 }
 
 void AppInstaller::change_language(const QString& lang_code)

@@ -106,6 +106,7 @@ void AppInstaller::toggle_clear_undo()
                         clear_btn->setText(UNDO_TEXT);
                         clear_btn->setToolTip(UNDO_TOOLTIP);
                         clear_btn->setStyleSheet(UNDO_STYLE);
+                        clear_btn->setAccessibleName(translator->get(QStringLiteral("undo_clear_accessible_name")));
                     }
                 }
             }
@@ -136,4 +137,5 @@ void AppInstaller::reset_undo_state()
     clear_btn->setText(CLEAR_TEXT);
     clear_btn->setToolTip(CLEAR_TOOLTIP);
     clear_btn->setStyleSheet(QString());
+    clear_btn->setAccessibleName(translator->get(QStringLiteral("clear_marks_accessible_name")));
 }

@@ -73,6 +73,12 @@ std::span<const OwnApp> own_apps()
     return own_app_table;
 }
 
+std::span<const OwnApp>& shown_own_apps()
+{
+    static std::span<const OwnApp> shown = own_apps();
+    return shown;
+}
+
 QFrame* create_own_app_card(const OwnApp& app, QWidget* parent, QWidget* main_window)
 {
     auto* card = new QFrame(parent);
@@ -121,7 +127,7 @@ QWidget* AppInstaller::create_own_apps_tab()
         scroll_page.layout->setContentsMargins(16, 16, 16, 16);
         scroll_page.layout->setSpacing(14);
         scroll_page.layout->addWidget(create_banner(scroll_page.content));
-        for (const OwnApp& app : own_apps())
+        for (const OwnApp& app : shown_own_apps())
             scroll_page.layout->addWidget(create_own_app_card(app, scroll_page.content, this));
     });
 }

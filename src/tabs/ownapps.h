@@ -18,5 +18,9 @@ struct OwnApp {
 // The built-in product list, in display order.
 std::span<const OwnApp> own_apps();
 
+// The products that the last tab shows: the built-in list. Tests put records of their own
+// here before the tabs are built, and put the built-in list back afterwards.
+std::span<const OwnApp>& shown_own_apps();
+
 // The card of one product: picture (or a stand-in sign), name, description and store button.
 QFrame* create_own_app_card(const OwnApp& app, QWidget* parent, QWidget* main_window);

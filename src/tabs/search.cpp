@@ -49,6 +49,7 @@ void AppInstaller::perform_search(const QString& text)
     for (const SearchHit& hit : hits) {
         if (hit.category != shown_category || &hit == &hits.first()) {
             auto* header = new QLabel(QStringLiteral("--- %1 ---").arg(hit.category), search_results_container);
+            header->setTextFormat(Qt::PlainText); // a catalogue title, never markup
             header->setStyleSheet(QStringLiteral("color: #888; font-weight: bold; margin-top: 10px;"));
             search_results_layout->addWidget(header);
             shown_category = hit.category;

@@ -1,5 +1,6 @@
 #include "mainwindow/appinstaller.h"
 
+#include "app/labeltext.h"
 #include "app/weblink.h"
 #include "tabs/scrollpage.h"
 
@@ -49,7 +50,8 @@ QWidget* AppInstaller::create_system_tools_tab()
         if (system_actions) {
             int position = 0;
             for (const JsonRef& action : system_actions->items()) {
-                QPushButton* button = action_button(action->required_text("text"), actions_box, actions_layout);
+                QPushButton* button =
+                    action_button(shown_as_written(action->required_text("text")), actions_box, actions_layout);
                 // The catalogue's own record: an edit made in place is what runs.
                 connect(button, &QPushButton::clicked, this, [this, action] { execute_system_action(action); });
                 _hook_button_menu(button, QStringLiteral("system"), QStringLiteral("SystemActions"), position++);
@@ -76,14 +78,14 @@ QWidget* AppInstaller::create_links_tab()
         if (!web_links)
             return;
         for (const JsonValue::Member& category : web_links->members()) {
-            auto* box = new QGroupBox(QString::fromStdString(category.key), scroll_page.content);
+            auto* box = new QGroupBox(shown_as_written(QString::fromStdString(category.key)), scroll_page.content);
             auto* box_layout = new QVBoxLayout(box);
             if (category.value->is_array()) {
                 int position = 0;
                 for (const JsonRef& link : category.value->items()) {
                     const QString text = link->required_text("text");
                     const QString url = link->required_text("url"); // as it stood at this build
-                    QPushButton* button = action_button(text, box, box_layout);
+                    QPushButton* button = action_button(shown_as_written(text), box, box_layout);
                     connect(button, &QPushButton::clicked, this, [this, url] { open_web_address(this, url); });
                     _hook_button_menu(button, QStringLiteral("link"), QString::fromStdString(category.key),
                                       position++);

@@ -1,5 +1,6 @@
 #include "mainwindow/appinstaller.h"
 
+#include "app/labeltext.h"
 #include "app/translator.h"
 #include "catalogue/appentry.h"
 #include "tabs/scrollpage.h"
@@ -28,6 +29,13 @@ void retire_page(QWidget* page)
 {
     page->hide();
     page->deleteLater();
+}
+
+// Adds a page under a title shown as written; the page is named after it for screen readers.
+void add_tab(QTabWidget* tabs, QWidget* page, const QString& title)
+{
+    page->setAccessibleName(title);
+    tabs->addTab(page, shown_as_written(title));
 }
 
 void build_rows_of(QWidget* page)
@@ -107,18 +115,18 @@ void AppInstaller::rebuild_all_tabs()
     const JsonRef tab_structure = config ? config->array_member("TabStructure") : nullptr;
     if (!tab_structure || tab_structure->items().empty()) {
         auto* error_page = new QLabel(tr_text(QStringLiteral("tab_error_text")), tabs);
-        tabs->addTab(error_page, tr_text(QStringLiteral("config_file_not_found_title")));
+        add_tab(tabs, error_page, tr_text(QStringLiteral("config_file_not_found_title")));
     } else {
         for (const JsonRef& tab_info : tab_structure->items()) {
             QWidget* page = create_apps_tab(tab_info->array_member("categories")); // missing: no box
             const QString title = tab_info->contains("tab_name") ? tab_info->text_or("tab_name")
                                                                  : tr_text(QStringLiteral("tab_unnamed"));
-            tabs->addTab(page, title);
+            add_tab(tabs, page, title);
         }
     }
-    tabs->addTab(create_system_tools_tab(), tr_text(QStringLiteral("tab_system_tools")));
-    tabs->addTab(create_links_tab(), tr_text(QStringLiteral("tab_web_links")));
-    tabs->addTab(create_own_apps_tab(), QStringLiteral("\U0001F31F Unsere Programme"));
+    add_tab(tabs, create_system_tools_tab(), tr_text(QStringLiteral("tab_system_tools")));
+    add_tab(tabs, create_links_tab(), tr_text(QStringLiteral("tab_web_links")));
+    add_tab(tabs, create_own_apps_tab(), QStringLiteral("\U0001F31F Unsere Programme"));
 
     tabs->setCurrentIndex(std::max(0, previous_index)); // out of range: the first tab stays
     build_rows_of(tabs->currentWidget()); // the others are built when they are first shown
@@ -153,7 +161,7 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
 
 QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef& entries, QWidget* parent)
 {
-    auto* group_box = new QGroupBox(title, parent);
+    auto* group_box = new QGroupBox(shown_as_written(title), parent);
     _hook_category_menu(group_box, title);
     auto* box_layout = new QVBoxLayout(group_box); // owned by the box even if a row fails
     box_layout->setSpacing(0);

@@ -1,8 +1,10 @@
 #include "widgets/appentrywidget.h"
 
+#include "app/labeltext.h"
 #include "app/paths.h"
-#include "catalogue/appentry.h"
+#include "app/translator.h"
 #include "app/weblink.h"
+#include "catalogue/appentry.h"
 #include "icons/imagecachemanager.h"
 #include "widgets/draghandle.h"
 #include "widgets/initials.h"
@@ -32,7 +34,8 @@ QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
 {
     const QString name = appentry::required_name(action);
     const bool selectable = appentry::is_install(action);
-    auto* checkbox = new QCheckBox(name, parent);
+    auto* checkbox = new QCheckBox(shown_as_written(name), parent);
+    checkbox->setAccessibleName(name); // whole, also where the row shows it cut short
     checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
     checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
     checkbox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -85,7 +88,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     checkbox = adopted_checkbox ? adopted_checkbox : make_checkbox(action, this);
     if (adopted_checkbox)
         checkbox->setParent(this);
-    checkbox->setText(_elided_name(name));
+    checkbox->setText(shown_as_written(_elided_name(name)));
     connect(checkbox, &QCheckBox::toggled, this, &AppEntryWidget::_sync_selection_badge);
 
     row_icon = new QLabel(_initials(name), this);
@@ -110,6 +113,8 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     homepage_button->setToolTip(url.isEmpty() ? QStringLiteral("Keine Homepage hinterlegt") : url);
     connect(homepage_button, &QToolButton::clicked, this, &AppEntryWidget::open_homepage);
 
+    _set_accessible_names(name);
+
     grid->addWidget(drag_handle, 0, 0);
     grid->addWidget(selection_badge, 0, 1);
     grid->addWidget(checkbox, 0, 2);
@@ -122,6 +127,15 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
         connect(image_cache_manager, &ImageCacheManager::icon_ready, this, &AppEntryWidget::on_icon_ready);
     _sync_selection_badge(checkbox->isChecked());
     _load_row_icon();
+}
+
+void AppEntryWidget::_set_accessible_names(const QString& name)
+{
+    // The controls that show only a sign are named after what they do to this entry.
+    const Translator::Named app{{QStringLiteral("app"), name}};
+    selection_badge->setAccessibleName(translator->get(QStringLiteral("row_select_accessible_name"), app));
+    drag_handle->setAccessibleName(translator->get(QStringLiteral("row_move_accessible_name"), app));
+    homepage_button->setAccessibleName(translator->get(QStringLiteral("row_homepage_accessible_name"), app));
 }
 
 void AppEntryWidget::on_icon_ready(const QString& app_id, const QString& image_path)

@@ -55,6 +55,7 @@ public:
     void _notify_details_panel(const QString& image_path = QString());
     void _set_hovered(bool hovered);
     static void _refresh_style(QWidget* widget);
+    void _set_accessible_names(const QString& name);
 
 Q_SIGNALS:
     // The pointer rests on the row; `image_path` is its icon once that is known. The tab

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-CatalogWindow::CatalogWindow(const QByteArray& catalogue)
-    : env(catalogue)
+CatalogWindow::CatalogWindow(const QByteArray& catalogue, const QString& language)
+    : env(catalogue, language)
 {
-    window = new AppInstaller(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    window = new AppInstaller(qobject_cast<QApplication*>(QCoreApplication::instance()), language);
     window->resize(1100, 900);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))

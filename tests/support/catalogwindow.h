@@ -19,7 +19,7 @@ class QWidget;
 // offscreen screen with its tabs built from that catalogue.
 class CatalogWindow {
 public:
-    explicit CatalogWindow(const QByteArray& catalogue);
+    explicit CatalogWindow(const QByteArray& catalogue, const QString& language = QStringLiteral("en"));
     ~CatalogWindow();
 
     TestEnvironment env;

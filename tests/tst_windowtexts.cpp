@@ -1,0 +1,358 @@
+// What the window shows and announces: catalogue texts exactly as written in every widget
+// that would read "&" as a shortcut mark, and a name for every control a screen reader or a
+// keyboard reaches, in each of the eight languages.
+#include "support/catalogwindow.h"
+#include "support/windowfixture.h"
+
+#include "editing/editdialog.h"
+#include "mainwindow/aboutdialog.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/appentrywidget.h"
+#include "widgets/draghandle.h"
+#include "widgets/selectionbadge.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Five ways an "&" reaches the screen: tab, category and link group titles, row names, system
+// action and link buttons; "&&" must stay two characters. "Zeichen <b>" stands on no tab.
+// (The addresses escape their slashes: moc would read a double slash as a comment.)
+const QByteArray CATALOGUE = R"({
+    "TabStructure": [{"tab_name": "Büro & Schule", "categories": ["Office & Dokumente", "A&&B"]},
+                     {"tab_name": "Später", "categories": ["Noch nicht gezeigt"]}],
+    "AppCategories": {
+        "Office & Dokumente": [
+            {"text": "Paint & Draw", "command": "Paint.Draw", "url": "https:\/\/example.org/paint"},
+            {"text": "A very long application name that cannot fit into the name column of a row",
+             "command": "Long.Name"}
+        ],
+        "A&&B": [{"text": "Rock&&Roll &Tools", "command": "Rock.Roll"}],
+        "Noch nicht gezeigt": [{"text": "Später & &nie", "command": "Later.Never"}],
+        "Zeichen <b>fett</b> & Co": [{"text": "Markup Paint", "command": "Markup.Paint", "type": "portable"}]
+    },
+    "SystemActions": [{"text": "Temp & Cache leeren", "command": "echo x", "type": "cmd"}],
+    "WebLinks": {"Hilfe & Support": [{"text": "Forum &Wiki & mehr", "url": "https:\/\/example.org/forum"}]}
+})";
+
+enum class Where {
+    TabTitle,
+    CategoryBox,
+    SecondCategoryBox,
+    RowName,
+    SecondRowName,
+    RowNotBuiltYet,
+    SystemActionButton,
+    LinkBox,
+    LinkButton,
+    SearchRowName,
+    SearchHeader,
+};
+
+// What Qt paints for a text in which "&" marks a shortcut: "&&" is one "&", "&x" is "x".
+QString painted_with_mnemonics(const QString& text)
+{
+    QString painted;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        painted += text[i];
+    }
+    return painted;
+}
+
+QString accessible_name(QObject* object)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QJsonObject language_file(const QString& code)
+{
+    QFile file(QStringLiteral(TARNIVO_SOURCE_DIR "/lang/") + code + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QList<QGroupBox*> boxes_of(QWidget* page)
+{
+    return qobject_cast<QScrollArea*>(page)->widget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+}
+
+AppEntryWidget* row_for(const AppInstaller* window, const QString& command)
+{
+    for (QCheckBox* checkbox : window->checkboxes) {
+        AppEntryWidget* row = row_of(checkbox); // none yet on a tab not shown
+        if (row && row->action->text_or("command") == command)
+            return row;
+    }
+    return nullptr;
+}
+
+AppEntryWidget* search_row(const AppInstaller* window, const QString& command)
+{
+    for (AppEntryWidget* row : window->search_results_container->findChildren<AppEntryWidget*>()) {
+        if (row->action->text_or("command") == command)
+            return row;
+    }
+    return nullptr;
+}
+
+// Everything a keyboard reaches or a pointer operates: the controls that need a name.
+bool is_control(QWidget* widget)
+{
+    if (qobject_cast<QMenu*>(widget))
+        return false; // its entries are checked one by one
+    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(widget)
+        || qobject_cast<SelectionBadge*>(widget) || qobject_cast<DragHandle*>(widget)
+        || qobject_cast<QTabBar*>(widget);
+}
+
+QString describe(QWidget* widget)
+{
+    QStringList path;
+    for (QWidget* each = widget; each; each = each->parentWidget())
+        path.prepend(QString::fromLatin1(each->metaObject()->className()) + u'#' + each->objectName());
+    return path.join(u'/');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Where)
+
+class WindowTextsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CatalogWindow> fixture;
+
+    // The widget that shows the text, and whether it reads "&" as a shortcut mark.
+    QPair<QWidget*, QString> shown(Where where)
+    {
+        AppInstaller* window = fixture->window;
+        QWidget* apps_page = window->tabs->widget(0);
+        QWidget* links_page = window->tabs->widget(3);
+        switch (where) {
+        case Where::TabTitle:
+            return {window->tabs->tabBar(), window->tabs->tabText(0)};
+        case Where::CategoryBox:
+            return {boxes_of(apps_page).at(0), boxes_of(apps_page).at(0)->title()};
+        case Where::SecondCategoryBox:
+            return {boxes_of(apps_page).at(1), boxes_of(apps_page).at(1)->title()};
+        case Where::RowName:
+            return {row_for(window, QStringLiteral("Paint.Draw"))->checkbox,
+                    row_for(window, QStringLiteral("Paint.Draw"))->checkbox->text()};
+        case Where::SecondRowName:
+            return {row_for(window, QStringLiteral("Rock.Roll"))->checkbox,
+                    row_for(window, QStringLiteral("Rock.Roll"))->checkbox->text()};
+        case Where::RowNotBuiltYet: {
+            QCheckBox* checkbox = checkbox_for(*window, QStringLiteral("Later.Never"));
+            return {checkbox, checkbox->text()};
+        }
+        case Where::SystemActionButton: {
+            auto* button = boxes_of(window->tabs->widget(2)).at(0)->findChild<QPushButton*>();
+            return {button, button->text()};
+        }
+        case Where::LinkBox:
+            return {boxes_of(links_page).at(0), boxes_of(links_page).at(0)->title()};
+        case Where::LinkButton: {
+            auto* button = boxes_of(links_page).at(0)->findChild<QPushButton*>();
+            return {button, button->text()};
+        }
+        case Where::SearchRowName:
+            window->search_bar->setText(QStringLiteral("paint"));
+            return {search_row(window, QStringLiteral("Paint.Draw"))->checkbox,
+                    search_row(window, QStringLiteral("Paint.Draw"))->checkbox->text()};
+        case Where::SearchHeader:
+            window->search_bar->setText(QStringLiteral("markup"));
+            for (QLabel* label : window->search_results_container->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                if (label->text().startsWith(QLatin1String("---")))
+                    return {label, label->text()};
+            }
+            return {nullptr, QString()};
+        }
+        return {nullptr, QString()};
+    }
+
+private Q_SLOTS:
+    void cleanup() { fixture.reset(); }
+
+    void catalogue_texts_are_shown_as_written_data()
+    {
+        QTest::addColumn<Where>("where");
+        QTest::addColumn<QString>("written");
+        QTest::addRow("tab title") << Where::TabTitle << QStringLiteral("Büro & Schule");
+        QTest::addRow("category box") << Where::CategoryBox << QStringLiteral("Office & Dokumente");
+        QTest::addRow("doubled in a category box") << Where::SecondCategoryBox << QStringLiteral("A&&B");
+        QTest::addRow("row name") << Where::RowName << QStringLiteral("Paint & Draw");
+        QTest::addRow("doubled and a letter in a row name")
+            << Where::SecondRowName << QStringLiteral("Rock&&Roll &Tools");
+        QTest::addRow("row on a tab not shown yet") << Where::RowNotBuiltYet << QStringLiteral("Später & &nie");
+        QTest::addRow("system action button") << Where::SystemActionButton << QStringLiteral("Temp & Cache leeren");
+        QTest::addRow("web link group") << Where::LinkBox << QStringLiteral("Hilfe & Support");
+        QTest::addRow("web link button") << Where::LinkButton << QStringLiteral("Forum &Wiki & mehr");
+        QTest::addRow("search result row") << Where::SearchRowName << QStringLiteral("Paint & Draw");
+        QTest::addRow("search result header")
+            << Where::SearchHeader << QStringLiteral("--- Zeichen <b>fett</b> & Co ---");
+    }
+
+    // A widget that reads "&" paints the text with its shortcut marks taken out and answers
+    // Alt with the marked letter; catalogue texts must come through neither way.
+    void catalogue_texts_are_shown_as_written()
+    {
+        QFETCH(Where, where);
+        QFETCH(QString, written);
+        fixture = std::make_unique<CatalogWindow>(CATALOGUE);
+        const auto [widget, text] = shown(where);
+        QVERIFY(widget);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->textFormat(), Qt::PlainText); // a label paints "&" itself, markup it must not
+            QCOMPARE(text, written);
+            return;
+        }
+        QCOMPARE(painted_with_mnemonics(text), written);
+        QVERIFY2(QKeySequence::mnemonic(text).isEmpty(), qPrintable(QKeySequence::mnemonic(text).toString()));
+    }
+
+    // The marked letters of the fixture do nothing with Alt: no link opens, no row ticks.
+    void alt_with_a_catalogue_letter_does_nothing()
+    {
+        fixture = std::make_unique<CatalogWindow>(CATALOGUE);
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(3);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_W, Qt::AltModifier); // "Forum &Wiki & mehr"
+        QTest::qWait(300); // a shortcut clicks a button only after its press animation
+        QVERIFY(fixture->env.shell_requests.isEmpty());
+        window->tabs->setCurrentIndex(0);
+        QTest::keyClick(window, Qt::Key_T, Qt::AltModifier); // "Rock&&Roll &Tools"
+        QTest::keyClick(window, Qt::Key_Space, Qt::AltModifier); // "Paint & Draw"
+        QTest::qWait(300);
+        for (QCheckBox* checkbox : window->checkboxes)
+            QVERIFY(!checkbox->isChecked());
+    }
+
+    void every_control_has_a_name_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"de", "en", "es", "fr", "pt", "ru", "zh", "ja"})
+            QTest::addRow("%s", code) << QString::fromLatin1(code);
+    }
+
+    // Walks the whole window, search results included, and asks each control for the name a
+    // screen reader announces; the controls without words of their own take theirs from the
+    // language file.
+    void every_control_has_a_name()
+    {
+        QFETCH(QString, language);
+        fixture = std::make_unique<CatalogWindow>(CATALOGUE, language);
+        AppInstaller* window = fixture->window;
+        const QJsonObject texts = language_file(language);
+        QVERIFY(!texts.isEmpty());
+        window->search_bar->setText(QStringLiteral("paint"));
+        run_deferred_deletes();
+        // The details panel's labels are read by what they show: point at a row to fill them.
+        QCoreApplication::processEvents(); // lays the results out
+        QTest::mouseMove(search_row(window, QStringLiteral("Paint.Draw"))->description_label);
+        QTRY_COMPARE(window->details_title->text(), QStringLiteral("Paint & Draw"));
+
+        // The window's own dialogs, as they open from the menus.
+        AboutDialog about(window);
+        EditDialog app_editor(QStringLiteral("app"), window);
+        EditDialog action_editor(QStringLiteral("system"), window);
+        EditDialog link_editor(QStringLiteral("link"), window);
+        QStringList unnamed;
+        int controls = 0;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!is_control(widget))
+                continue;
+            ++controls;
+            if (accessible_name(widget).trimmed().isEmpty())
+                unnamed.append(describe(widget));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        QVERIFY(controls > 30);
+
+        QAccessibleInterface* tab_bar = QAccessible::queryAccessibleInterface(window->tabs->tabBar());
+        QVERIFY(tab_bar->childCount() >= window->tabs->count()); // the tabs, then the scroll buttons
+        for (int tab = 0; tab < tab_bar->childCount(); ++tab)
+            QVERIFY(!tab_bar->child(tab)->text(QAccessible::Name).isEmpty());
+        QCOMPARE(tab_bar->child(0)->text(QAccessible::Name), QStringLiteral("Büro & Schule"));
+        for (QAction* menu_action : window->main_menu_bar->actions()) {
+            QVERIFY(!menu_action->text().isEmpty());
+            for (QAction* action : menu_action->menu()->actions())
+                QVERIFY(action->isSeparator() || !action->text().isEmpty());
+        }
+
+        const auto text = [&](const char* key) { return texts.value(QLatin1String(key)).toString(); };
+        QCOMPARE(accessible_name(window->search_bar), text("search_field_accessible_name"));
+        QToolButton* clear_search = window->search_bar->findChild<QToolButton*>();
+        QVERIFY(clear_search && clear_search->isVisible());
+        QCOMPARE(accessible_name(clear_search), text("search_clear_accessible_name"));
+        QCOMPARE(accessible_name(window->output_console), text("output_console_accessible_name"));
+        QCOMPARE(accessible_name(window->tabs), text("tabs_accessible_name"));
+        QCOMPARE(accessible_name(window->search_scroll_area), text("search_results_accessible_name"));
+        QCOMPARE(accessible_name(window->clear_btn), text("clear_marks_accessible_name"));
+
+        const auto for_app = [&](const char* key, const QString& app) {
+            return text(key).replace(QStringLiteral("{app}"), app);
+        };
+        for (AppEntryWidget* row : {row_for(window, QStringLiteral("Paint.Draw")),
+                                    search_row(window, QStringLiteral("Paint.Draw"))}) {
+            QCOMPARE(accessible_name(row->checkbox), QStringLiteral("Paint & Draw"));
+            QCOMPARE(accessible_name(row->selection_badge), for_app("row_select_accessible_name", "Paint & Draw"));
+            QCOMPARE(accessible_name(row->drag_handle), for_app("row_move_accessible_name", "Paint & Draw"));
+            QCOMPARE(accessible_name(row->homepage_button), for_app("row_homepage_accessible_name", "Paint & Draw"));
+        }
+        // The box shows a long name cut short; its name is the whole of it.
+        QCheckBox* long_name = row_for(window, QStringLiteral("Long.Name"))->checkbox;
+        QVERIFY(long_name->text().endsWith(QChar(0x2026)));
+        QCOMPARE(accessible_name(long_name), row_for(window, QStringLiteral("Long.Name"))->action->text_or("text"));
+    }
+
+    // The clear button says what its next press does, in the language of the moment.
+    void clear_button_name_follows_its_mode_and_language()
+    {
+        fixture = std::make_unique<CatalogWindow>(CATALOGUE);
+        AppInstaller* window = fixture->window;
+        window->checkboxes.first()->setChecked(true);
+        fixture->env.answers.push_back(QMessageBox::Yes);
+        QTest::mouseClick(window->clear_btn, Qt::LeftButton);
+        QVERIFY(window->is_undo_mode);
+        QCOMPARE(accessible_name(window->clear_btn), language_file(QStringLiteral("en")).value(QLatin1String("undo_clear_accessible_name")).toString());
+
+        window->change_language(QStringLiteral("fr"));
+        const QJsonObject french = language_file(QStringLiteral("fr"));
+        QCOMPARE(accessible_name(window->clear_btn), french.value(QLatin1String("clear_marks_accessible_name")).toString());
+        QCOMPARE(accessible_name(window->search_bar), french.value(QLatin1String("search_field_accessible_name")).toString());
+        QCOMPARE(accessible_name(window->search_bar->findChild<QToolButton*>()),
+                 french.value(QLatin1String("search_clear_accessible_name")).toString());
+        QCOMPARE(accessible_name(window->output_console), french.value(QLatin1String("output_console_accessible_name")).toString());
+        run_deferred_deletes();
+    }
+};
+
+QTEST_MAIN(WindowTextsTest)
+#include "tst_windowtexts.moc"
