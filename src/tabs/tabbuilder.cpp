@@ -84,6 +84,7 @@ void AppInstaller::rebuild_all_tabs()
     });
 
     reset_undo_state();
+    ++tabs_build;
     checkboxes.clear();
     checkbox_map = QHash<QString, QCheckBox*>();
     total_app_count = catalogue_entry_count(config);
