@@ -28,6 +28,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/jsonvalue.h
     src/catalogue/jsonwriter.cpp
     src/catalogue/jsonwriter.h
+    src/catalogue/marks.cpp
+    src/catalogue/marks.h
     src/catalogue/membernameindex.cpp
     src/catalogue/membernameindex.h
     src/catalogue/selectionticks.cpp
