@@ -28,8 +28,12 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/jsonvalue.h
     src/catalogue/jsonwriter.cpp
     src/catalogue/jsonwriter.h
+    src/catalogue/marks.cpp
+    src/catalogue/marks.h
     src/catalogue/membernameindex.cpp
     src/catalogue/membernameindex.h
+    src/catalogue/selectionticks.cpp
+    src/catalogue/selectionticks.h
     src/catalogue/zipstructure.cpp
     src/catalogue/zipstructure.h
     src/commands/commandsafety.cpp

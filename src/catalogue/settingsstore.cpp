@@ -4,6 +4,7 @@
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
+#include "catalogue/marks.h"
 #include "mainwindow/windowgeometry.h"
 
 #include <QCheckBox>
@@ -14,53 +15,8 @@
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace {
-
-// The winget id under which a row's mark is stored: the `command` of the entry that the
-// check box carries. A box without an entry or an entry without `command` has none. An id that
-// is a JSON text (the usual case) is read where it stands, with no copy; anything else reads by
-// the catalogue's rules.
-class SavedStateKey {
-public:
-    explicit SavedStateKey(const QCheckBox* checkbox)
-    {
-        const JsonRef entry = appentry::of_checkbox(checkbox);
-        if (JsonRef command = entry && entry->is_object() ? entry->get(appentry::COMMAND) : nullptr;
-            command && command->is_string()) {
-            command_ = std::move(command);
-            return;
-        }
-        if (const std::optional<QString> id = appentry::id(entry))
-            converted_ = id->toStdString();
-    }
-
-    explicit operator bool() const { return command_ || converted_; }
-    const std::string& operator*() const { return command_ ? command_->as_utf8() : *converted_; }
-
-private:
-    JsonRef command_; // keeps the text alive
-    std::optional<std::string> converted_;
-};
-
-// The saved marks by id, each looked up once per box. A value that is not a boolean is kept
-// as none; of two members with one id the first counts, as a lookup in the document would.
-std::unordered_map<std::string, std::optional<bool>> saved_marks(const JsonRef& marks)
-{
-    std::unordered_map<std::string, std::optional<bool>> saved;
-    if (!marks)
-        return saved;
-    saved.reserve(marks->members().size());
-    for (const JsonValue::Member& member : marks->members()) {
-        const std::optional<bool> state =
-            member.value->is_bool() ? std::optional<bool>(member.value->as_bool()) : std::nullopt;
-        saved.emplace(member.key, state);
-    }
-    return saved;
-}
 
 void print_line(const QString& line)
 {
@@ -72,29 +28,11 @@ void print_line(const QString& line)
 void AppInstaller::save_settings()
 {
     try {
-        // One member per id, at the place of its first row. An id shown in several categories
-        // is saved as ticked when any of its rows is ticked: whichever row the user ticked,
-        // the tick must come back.
-        std::vector<JsonValue::Member> marks;
-        std::unordered_map<std::string, std::size_t> place_of;
-        place_of.reserve(static_cast<std::size_t>(checkboxes.size()));
-        for (const QCheckBox* checkbox : std::as_const(checkboxes)) {
-            // One entry without an id must not cost the user every other mark, the
-            // geometry and the language: it is left out.
-            const SavedStateKey key(checkbox);
-            if (!key)
-                continue;
-            const bool ticked = checkbox->isChecked();
-            const auto [place, is_new] = place_of.emplace(*key, marks.size());
-            if (is_new)
-                marks.push_back(JsonValue::Member{*key, JsonValue::make_bool(ticked)});
-            else if (ticked)
-                marks[place->second].value = JsonValue::make_bool(true);
-        }
-        JsonRef marks_object = JsonValue::make_object();
-        marks_object->members() = std::move(marks);
+        MarksWriter marks(static_cast<std::size_t>(checkboxes.size()));
+        for (const QCheckBox* checkbox : std::as_const(checkboxes))
+            marks.add(appentry::of_checkbox(checkbox), checkbox->isChecked());
         JsonRef document = JsonValue::make_object();
-        document->set("checkboxes", marks_object);
+        document->set("checkboxes", marks.take());
         document->set("window_geometry", JsonValue::make_string(saveGeometry().toHex().toStdString()));
         document->set("language", JsonValue::make_string(current_lang_code));
 
@@ -117,22 +55,14 @@ void AppInstaller::load_settings()
         return;
     try {
         const JsonRef document = read_json_object_file(settings_file);
-        const JsonRef marks = document->get("checkboxes");
-        if (marks && !marks->is_object())
-            throw JsonError("'checkboxes' is not a JSON object");
-        const std::unordered_map<std::string, std::optional<bool>> saved = saved_marks(marks);
-
+        const SavedMarks saved(document->get("checkboxes"));
         {
             // Signals stay on: every box that changes updates its badge, and the selection
             // line is written once for all of them.
             const SelectionCountBatch batch(*this);
             for (QCheckBox* checkbox : std::as_const(checkboxes)) {
-                const SavedStateKey key(checkbox);
-                if (!key)
-                    continue;
-                const auto state = saved.find(*key);
-                if (state != saved.end() && state->second) // the program writes only booleans
-                    checkbox->setChecked(*state->second);
+                if (const std::optional<bool> state = saved.of(appentry::of_checkbox(checkbox)))
+                    checkbox->setChecked(*state);
             }
         }
 
