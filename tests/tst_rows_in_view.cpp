@@ -169,6 +169,17 @@ private Q_SLOTS:
         QTRY_COMPARE(row->property("hovered").toString(), QStringLiteral("true"));
     }
 
+    void a_reorder_moves_the_waiting_rows_as_well()
+    {
+        window()->reorder_app_in_category(QStringLiteral("Many"), 0, ENTRIES); // from a menu, say
+        scroll_to(page->verticalScrollBar()->maximum());
+        QCOMPARE(built(), ENTRIES);
+        QCOMPARE(row_names(list), entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Many")));
+        QVERIFY(row_names(list).endsWith(QStringLiteral("App 59 App 0")));
+        for (int position = 0; position < ENTRIES; ++position)
+            QCOMPARE(list->entry_widgets.at(position)->index, position);
+    }
+
     void a_drag_reaches_every_gap_of_the_list()
     {
         // Dropped below the last row, the first row goes to the end, not below the last built one.
