@@ -12,6 +12,7 @@
 #include "widgets/draghandle.h"
 #include "widgets/selectionbadge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -167,6 +168,27 @@ private Q_SLOTS:
         QTest::mouseMove(row->description_label);
         QTRY_COMPARE(window()->details_title->text(), QStringLiteral("App %1").arg(ENTRIES - 2));
         QTRY_COMPARE(row->property("hovered").toString(), QStringLiteral("true"));
+    }
+
+    // A keyboard user tabbing down the list is not stopped at the last row built at start.
+    void the_tab_key_walks_on_into_the_rows_further_down()
+    {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        list->entry_widgets.first()->checkbox->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int step = 0; step < 2 * ENTRIES && reached.size() < ENTRIES; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            const AppEntryWidget* row = qobject_cast<AppEntryWidget*>(QApplication::focusWidget()->parentWidget());
+            if (row && row->checkbox == QApplication::focusWidget())
+                reached.append(row->action->text_or("text"));
+        }
+        // Every row in display order: the focus scrolls the page, which builds the rows coming
+        // into view, and each row built joins the end of the chain that Tab follows.
+        QCOMPARE(reached.size(), ENTRIES);
+        for (int position = 1; position < ENTRIES; ++position)
+            QCOMPARE(reached.at(position - 1), QStringLiteral("App %1").arg(position));
     }
 
     void a_reorder_moves_the_waiting_rows_as_well()
