@@ -1,6 +1,8 @@
 // The floors of the start-up figure: a Qt program that shows one empty main window, or, with a
 // number as its argument, a main window whose scroll area holds that many bare rows (the shape
-// of an application row: a widget with a grid of six children, texts set, nothing else).
+// of an application row: a widget with a grid of six children, texts set, nothing else). A
+// second number makes that many check boxes with a text under a hidden widget outside the
+// window first, as a catalogue's registry of marks.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
+    const int boxes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+    QWidget holder;
+    for (int number = 0; number < boxes; ++number)
+        new QCheckBox(QStringLiteral("Application Number %1 with a longish name").arg(number), &holder);
     QMainWindow window;
     if (rows > 0) {
         auto* area = new QScrollArea(&window);

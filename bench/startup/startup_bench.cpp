@@ -159,19 +159,23 @@ std::optional<double> time_start(MapWatcher& watcher, const QString& program, co
     return elapsed;
 }
 
-// The program against the bare window and against the bare window with every row of the tab
-// the program shows first, built bare (the floor of a window that builds the whole first tab;
-// the program builds only the rows in view of it).
+// The program against three floors: the bare window; the bare window with every row of the tab
+// the program shows first, built bare (a window that builds the whole first tab; the program
+// builds only the rows in view of it); and the bare window with one hidden check box with its
+// text per entry of the catalogue, the registry the program keeps from the start (its rows in
+// view are left out of that floor).
 void measure(MapWatcher& watcher, const char* label, const QString& program, const QString& bare, int shown_rows,
-             const QString& root, double target)
+             int entries, const QString& root, double target)
 {
-    std::vector<double> times, floors, design_floors, ratios;
+    std::vector<double> times, floors, row_floors, box_floors, ratios;
     const QStringList rows_argument{QString::number(shown_rows)};
+    const QStringList boxes_argument{QStringLiteral("0"), QString::number(entries)};
     for (int run = 0; run < RUNS + 1; ++run) { // the first round warms the caches and is not counted
         const std::optional<double> time = time_start(watcher, program, {}, root, run);
         const std::optional<double> floor = time_start(watcher, bare, {}, root, run);
-        const std::optional<double> design_floor = time_start(watcher, bare, rows_argument, root, run);
-        if (!time || !floor || !design_floor) {
+        const std::optional<double> row_floor = time_start(watcher, bare, rows_argument, root, run);
+        const std::optional<double> box_floor = time_start(watcher, bare, boxes_argument, root, run);
+        if (!time || !floor || !row_floor || !box_floor) {
             std::printf("%-22s the window did not appear within %d s\n", label, TIMEOUT_MS / 1000);
             return;
         }
@@ -179,14 +183,23 @@ void measure(MapWatcher& watcher, const char* label, const QString& program, con
             continue;
         times.push_back(*time);
         floors.push_back(*floor);
-        design_floors.push_back(*design_floor);
+        row_floors.push_back(*row_floor);
+        box_floors.push_back(*box_floor);
         ratios.push_back(*time / *floor);
     }
     const double time = median(times);
-    std::printf("%-22s %10.0f %10.0f %7.2f %10.2f %7.1f %6d %12.0f %7.2f\n", label, time, median(floors),
-                time / median(floors), median(ratios), target, shown_rows, median(design_floors),
-                time / median(design_floors));
+    std::printf("%-22s %10.0f %10.0f %7.2f %10.2f %7.1f %6d %9.0f %6.2f %6d %9.0f %6.2f\n", label, time,
+                median(floors), time / median(floors), median(ratios), target, shown_rows, median(row_floors),
+                time / median(row_floors), entries, median(box_floors), time / median(box_floors));
     std::fflush(stdout);
+}
+
+int entry_count(const JsonRef& catalogue)
+{
+    int count = 0;
+    for (const JsonValue::Member& category : catalogue->object_member("AppCategories")->members())
+        count += category.value->is_array() ? static_cast<int>(category.value->items().size()) : 0;
+    return count;
 }
 
 // The rows of the first application tab of a catalogue, which the window shows at start.
@@ -235,11 +248,13 @@ int main(int argc, char** argv)
 
     std::printf("\nStart-up to window mapped under Xvfb (medians of %d starts; floor: a bare QMainWindow program):\n",
                 RUNS);
-    std::printf("%-22s %10s %10s %7s %10s %7s %6s %12s %7s\n", "", "start [ms]", "floor [ms]", "ratio",
-                "(pairwise)", "target", "rows", "all rows [ms]", "ratio");
-    measure(watcher, "shipped catalogue", shipped_program, bare, first_tab_rows(parse_json(shipped)), root.path(),
-            1.5);
-    measure(watcher, "2,000 entries", large_program, bare, first_tab_rows(synthetic_catalogue(2000)), root.path(),
-            4.0);
+    std::printf("%-22s %10s %10s %7s %10s %7s %6s %9s %6s %6s %9s %6s\n", "", "start [ms]", "floor [ms]", "ratio",
+                "(pairwise)", "target", "rows", "floor", "ratio", "boxes", "floor", "ratio");
+    const JsonRef shipped_catalogue = parse_json(shipped);
+    const JsonRef large_catalogue = synthetic_catalogue(2000);
+    measure(watcher, "shipped catalogue", shipped_program, bare, first_tab_rows(shipped_catalogue),
+            entry_count(shipped_catalogue), root.path(), 1.5);
+    measure(watcher, "2,000 entries", large_program, bare, first_tab_rows(large_catalogue),
+            entry_count(large_catalogue), root.path(), 4.0);
     return 0;
 }
