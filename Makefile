@@ -9,7 +9,7 @@ ASAN_BUILD_DIR ?= build-asan
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS    ?=
 # The widget tests whose rebuilds run inside the handlers of the widgets being replaced.
-ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_unseen_tabs tst_search
+ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_unseen_tabs tst_search tst_rows_in_view
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core libxcb1-dev

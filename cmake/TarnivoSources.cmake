@@ -32,6 +32,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/marks.h
     src/catalogue/membernameindex.cpp
     src/catalogue/membernameindex.h
+    src/catalogue/selectionticks.cpp
+    src/catalogue/selectionticks.h
     src/catalogue/zipstructure.cpp
     src/catalogue/zipstructure.h
     src/commands/commandsafety.cpp

@@ -8,6 +8,7 @@
 #include "mainwindow/appinstaller.h"
 #include "mainwindow/stylesheets.h"
 #include "support/testenv.h"
+#include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
@@ -64,9 +65,14 @@ QApplication* application()
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+// A window builds the rows of a list as they come into view; these windows are never shown,
+// and the tests read the rows of the first tab.
 std::unique_ptr<AppInstaller> make_window()
 {
-    return std::make_unique<AppInstaller>(application(), QStringLiteral("en"));
+    auto window = std::make_unique<AppInstaller>(application(), QStringLiteral("en"));
+    for (AppCategoryDropList* list : window->tabs->currentWidget()->findChildren<AppCategoryDropList*>())
+        list->build_pending_rows();
+    return window;
 }
 
 // Releases what deleteLater handed to the event loop.

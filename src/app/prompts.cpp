@@ -5,17 +5,9 @@
 namespace prompts {
 namespace {
 
-BoxResponder& box_responder()
-{
-    static BoxResponder responder;
-    return responder;
-}
-
-FileResponder& file_responder()
-{
-    static FileResponder responder;
-    return responder;
-}
+// Set by tests; empty: the real dialogs.
+BoxResponder box_responder;
+FileResponder file_responder;
 
 QMessageBox::Icon icon_of(BoxKind kind)
 {
@@ -34,8 +26,8 @@ QMessageBox::Icon icon_of(BoxKind kind)
 
 QMessageBox::StandardButton show(const Box& box)
 {
-    if (box_responder())
-        return box_responder()(box);
+    if (box_responder)
+        return box_responder(box);
     const bool is_question = box.kind == BoxKind::Question;
     QMessageBox message(icon_of(box.kind), box.title, box.text,
                         is_question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, box.parent);
@@ -50,8 +42,8 @@ QMessageBox::StandardButton show(const Box& box)
 
 QString choose_file(const FileRequest& request)
 {
-    if (file_responder())
-        return file_responder()(request);
+    if (file_responder)
+        return file_responder(request);
     if (request.kind == FileDialogKind::Save)
         return QFileDialog::getSaveFileName(request.parent, request.title, request.proposed, request.filter);
     return QFileDialog::getOpenFileName(request.parent, request.title, request.proposed, request.filter);
@@ -91,12 +83,12 @@ QString open_file_name(QWidget* parent, const QString& title, const QString& pro
 
 void set_box_responder(BoxResponder responder)
 {
-    box_responder() = std::move(responder);
+    box_responder = std::move(responder);
 }
 
 void set_file_responder(FileResponder responder)
 {
-    file_responder() = std::move(responder);
+    file_responder = std::move(responder);
 }
 
 } // namespace prompts

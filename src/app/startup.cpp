@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <exception>
 #include <typeinfo>
@@ -83,7 +84,8 @@ int run_tarnivo(int argc, char** argv)
         step = QStringLiteral("2: application object");
         QApplication app(argc, argv);
         step = QStringLiteral("3: application icon");
-        app.setWindowIcon(app_icon());
+        const QIcon icon = app_icon(); // read once: the file holds several pictures to decode
+        app.setWindowIcon(icon);
 
         step = QStringLiteral("4: single instance");
         if (!acquire_single_instance()) {
@@ -110,7 +112,7 @@ int run_tarnivo(int argc, char** argv)
 
         step = QStringLiteral("9: main window");
         AppInstaller main_window(&app, lang_code);
-        main_window.setWindowIcon(app_icon());
+        main_window.setWindowIcon(icon);
         step = QStringLiteral("11: activation server");
         main_window._activation_server = start_activation_server(&main_window);
         step = QStringLiteral("12: showing the window");

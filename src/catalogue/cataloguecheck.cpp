@@ -9,24 +9,34 @@ bool has_text(const JsonRef& record, std::string_view key)
     return record && record->is_object() && record->contains(key);
 }
 
-// Every category counts, also one that no tab lists: the search shows the rows of all of them.
-std::optional<QString> application_problem(const JsonRef& catalogue)
+// The first record of a group (a category, a web link group) that `usable` refuses, told by
+// `problem` with %1 its place from 1 and %2 the group's name. A group that is no list is passed over.
+template <typename Usable>
+std::optional<QString> group_record_problem(const JsonRef& catalogue, std::string_view groups_key, Usable usable,
+                                            const QString& problem)
 {
-    const JsonRef categories = catalogue->object_member("AppCategories");
-    if (!categories)
+    const JsonRef groups = catalogue->object_member(groups_key);
+    if (!groups)
         return std::nullopt;
-    for (const JsonValue::Member& category : categories->members()) {
-        if (!category.value->is_array())
+    for (const JsonValue::Member& group : groups->members()) {
+        if (!group.value->is_array())
             continue;
-        const std::vector<JsonRef>& entries = category.value->items();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i]->is_object() || !appentry::name(entries[i])) // a row needs a name
-                return QStringLiteral("entry %1 of the category '%2' has no \"text\"")
-                    .arg(i + 1)
-                    .arg(QString::fromStdString(category.key));
+        const std::vector<JsonRef>& records = group.value->items();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!usable(records[i]))
+                return problem.arg(i + 1).arg(QString::fromStdString(group.key));
         }
     }
     return std::nullopt;
+}
+
+// Every category counts, also one that no tab lists: the search shows the rows of all of them.
+std::optional<QString> application_problem(const JsonRef& catalogue)
+{
+    return group_record_problem(
+        catalogue, "AppCategories",
+        [](const JsonRef& entry) { return entry->is_object() && appentry::name(entry); }, // a row needs a name
+        QStringLiteral("entry %1 of the category '%2' has no \"text\""));
 }
 
 std::optional<QString> system_action_problem(const JsonRef& catalogue)
@@ -43,21 +53,10 @@ std::optional<QString> system_action_problem(const JsonRef& catalogue)
 
 std::optional<QString> web_link_problem(const JsonRef& catalogue)
 {
-    const JsonRef groups = catalogue->object_member("WebLinks");
-    if (!groups)
-        return std::nullopt;
-    for (const JsonValue::Member& group : groups->members()) {
-        if (!group.value->is_array())
-            continue;
-        for (std::size_t i = 0; i < group.value->items().size(); ++i) {
-            const JsonRef& link = group.value->items()[i];
-            if (!has_text(link, "text") || !has_text(link, "url"))
-                return QStringLiteral("web link %1 of the group '%2' lacks \"text\" or \"url\"")
-                    .arg(i + 1)
-                    .arg(QString::fromStdString(group.key));
-        }
-    }
-    return std::nullopt;
+    return group_record_problem(
+        catalogue, "WebLinks",
+        [](const JsonRef& link) { return has_text(link, "text") && has_text(link, "url"); },
+        QStringLiteral("web link %1 of the group '%2' lacks \"text\" or \"url\""));
 }
 
 } // namespace

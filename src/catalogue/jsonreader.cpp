@@ -28,39 +28,15 @@ public:
     bool string(string_t& value) override { return add(JsonValue::make_string(std::move(value))); }
     bool binary(binary_t&) override { return false; }
 
-    bool start_object(std::size_t) override
-    {
-        if (too_deep())
-            return false;
-        JsonRef node = JsonValue::make_object();
-        add(node);
-        stack_.push_back(Open{node, {}, {}});
-        return true;
-    }
+    bool start_object(std::size_t) override { return open(JsonValue::make_object); }
     bool key(string_t& name) override
     {
         stack_.back().key = std::move(name);
         return true;
     }
-    bool end_object() override
-    {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override
-    {
-        if (too_deep())
-            return false;
-        JsonRef node = JsonValue::make_array();
-        add(node);
-        stack_.push_back(Open{node, {}, {}});
-        return true;
-    }
-    bool end_array() override
-    {
-        stack_.pop_back();
-        return true;
-    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonValue::make_array); }
+    bool end_array() override { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
     {
         error_ = ex.what();
@@ -77,6 +53,22 @@ private:
     };
 
     static constexpr std::size_t FEW_MEMBERS = 8;
+
+    bool open(JsonRef (*make_container)())
+    {
+        if (too_deep())
+            return false;
+        JsonRef node = make_container();
+        add(node);
+        stack_.push_back(Open{node, {}, {}});
+        return true;
+    }
+
+    bool close()
+    {
+        stack_.pop_back();
+        return true;
+    }
 
     bool too_deep()
     {

@@ -97,39 +97,34 @@ private:
     void array(const JsonRef& node, int depth)
     {
         const auto& items = node->items();
-        if (items.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (k > 0)
-                out += ',';
-            line_break(depth + 1);
-            value(items[k], depth + 1);
-        }
-        line_break(depth);
-        out += ']';
+        bracketed(items.size(), '[', ']', depth, [&](std::size_t k) { value(items[k], depth + 1); });
     }
 
     void object(const JsonRef& node, int depth)
     {
         const auto& members = node->members();
-        if (members.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        for (std::size_t k = 0; k < members.size(); ++k) {
-            if (k > 0)
-                out += ',';
-            line_break(depth + 1);
+        bracketed(members.size(), '{', '}', depth, [&](std::size_t k) {
             write_string(out, members[k].key, non_ascii_);
             out += colon_;
             value(members[k].value, depth + 1);
+        });
+    }
+
+    // An array or object: empty on one line ("[]", "{}"), else each element on a line of its
+    // own one level deeper, the closing bracket back at this level.
+    template <typename WriteElement>
+    void bracketed(std::size_t count, char open, char close, int depth, WriteElement write_element)
+    {
+        out += open;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k > 0)
+                out += ',';
+            line_break(depth + 1);
+            write_element(k);
         }
-        line_break(depth);
-        out += '}';
+        if (count > 0)
+            line_break(depth);
+        out += close;
     }
 
     NonAscii non_ascii_;

@@ -147,6 +147,16 @@ public:
     // Runs a search that is on screen again, so that its rows show and drive the check boxes
     // of the tabs as they are now (after a rebuild, after the saved marks were applied).
     void _refresh_search();
+    // What the rows on screen were searched for: the text and the build of the tabs whose boxes
+    // they drive. A refresh over the same build only takes the marks over again.
+    struct SearchLink {
+        QPointer<QCheckBox> result;
+        QPointer<QCheckBox> linked;
+    };
+    QList<SearchLink> search_links;
+    QString searched_text;
+    int searched_build = -1;
+    int tabs_build = 0;
 
     // --- Command execution (commands/) -------------------------------------------------
     void run_commands(const JsonRef& single_action = nullptr);

@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "app/translator.h"
 #include "catalogue/appentry.h"
+#include "catalogue/selectionticks.h"
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
@@ -21,18 +22,15 @@ const QString UNDO_TOOLTIP = QStringLiteral("Rückgängig machen (Auswahl wieder
 const QString UNDO_STYLE =
     QStringLiteral("background-color: #2E7D32; color: white; border: 1px solid #1B5E20; font-weight: bold;");
 
-// The winget id of the entry a box carries, when the entry has one.
-std::optional<QString> app_id_of(const QCheckBox* box)
+// Each box ticked or not; with_ids adds the winget id of its entry (clear and undo go by id,
+// counting does not, and the count is taken at every tick).
+QList<selection_ticks::Tick> ticks_of(const QList<QCheckBox*>& boxes, bool with_ids)
 {
-    return appentry::id(appentry::of_checkbox(box));
-}
-
-int ticked_count(const QList<QCheckBox*>& boxes)
-{
-    int count = 0;
+    QList<selection_ticks::Tick> ticks;
+    ticks.reserve(boxes.size());
     for (const QCheckBox* box : boxes)
-        count += box->isChecked() ? 1 : 0;
-    return count;
+        ticks.append({box->isChecked(), with_ids ? appentry::id(appentry::of_checkbox(box)) : std::nullopt});
+    return ticks;
 }
 
 // With the box's signals blocked its row does not see the change; show it in the badge.
@@ -63,17 +61,16 @@ void AppInstaller::update_selection_count()
         selection_count_due_ = true;
         return;
     }
-    const QString count_line = QStringLiteral("Winget Apps - Available: ") + QString::number(total_app_count) +
-                               QStringLiteral(" / Selected: ") + QString::number(ticked_count(checkboxes));
+    const int selected = selection_ticks::ticked_count(ticks_of(checkboxes, false));
     output_console->setPlainText(translator->get(QStringLiteral("info_hover_text")) + QStringLiteral("\n\n") +
-                                 count_line);
+                                 selection_ticks::count_line(total_app_count, selected));
 }
 
 void AppInstaller::toggle_clear_undo()
 {
     try {
         if (!is_undo_mode) {
-            const int count = ticked_count(checkboxes);
+            const int count = selection_ticks::ticked_count(ticks_of(checkboxes, false));
             if (count == 0) {
                 prompts::information(this, QStringLiteral("Keine Markierungen vorhanden"),
                                      QStringLiteral("Das rote X hebt App-Markierungen auf. Die Suche setzt du "
@@ -89,19 +86,13 @@ void AppInstaller::toggle_clear_undo()
                                       QMessageBox::No)) {
                     for (QCheckBox* box : std::as_const(checkboxes))
                         box->blockSignals(true);
-                    QSet<QString> unticked_ids;
-                    int unticked = 0;
-                    for (QCheckBox* box : std::as_const(checkboxes)) {
-                        if (!box->isChecked())
-                            continue;
-                        if (const auto app_id = app_id_of(box))
-                            unticked_ids.insert(*app_id);
-                        box->setChecked(false);
-                        sync_badge(box);
-                        ++unticked;
+                    const selection_ticks::Clearing clearing = selection_ticks::plan_clear(ticks_of(checkboxes, true));
+                    for (const qsizetype i : clearing.untick) {
+                        checkboxes[i]->setChecked(false);
+                        sync_badge(checkboxes[i]);
                     }
-                    if (unticked > 0) {
-                        last_selection_backup = unticked_ids;
+                    if (!clearing.untick.isEmpty()) {
+                        last_selection_backup = clearing.remembered;
                         is_undo_mode = true;
                         clear_btn->setText(UNDO_TEXT);
                         clear_btn->setToolTip(UNDO_TOOLTIP);
@@ -113,12 +104,9 @@ void AppInstaller::toggle_clear_undo()
         } else {
             for (QCheckBox* box : std::as_const(checkboxes))
                 box->blockSignals(true);
-            for (QCheckBox* box : std::as_const(checkboxes)) {
-                const auto app_id = app_id_of(box);
-                if (!app_id || !last_selection_backup.contains(*app_id) || box->isChecked())
-                    continue;
-                box->setChecked(true);
-                sync_badge(box);
+            for (const qsizetype i : selection_ticks::plan_undo(ticks_of(checkboxes, true), last_selection_backup)) {
+                checkboxes[i]->setChecked(true);
+                sync_badge(checkboxes[i]);
             }
             reset_undo_state();
         }

@@ -8,17 +8,9 @@
 namespace platform {
 namespace {
 
-ShellHandler& shell_handler()
-{
-    static ShellHandler handler;
-    return handler;
-}
-
-ErrorBoxHandler& error_box_handler()
-{
-    static ErrorBoxHandler handler;
-    return handler;
-}
+// Set by tests; empty: the real calls.
+ShellHandler shell_handler;
+ErrorBoxHandler error_box_handler;
 
 } // namespace
 
@@ -29,8 +21,8 @@ void set_app_user_model_id(const QString& app_id)
 
 void show_error_box(const QString& title, const QString& text)
 {
-    if (error_box_handler()) {
-        error_box_handler()(title, text);
+    if (error_box_handler) {
+        error_box_handler(title, text);
         return;
     }
     native::show_error_box(title.toStdWString(), text.toStdWString());
@@ -69,8 +61,8 @@ bool make_private_folder(const QString& path, QString* error)
 
 bool shell_execute(const ShellRequest& request, QString* error)
 {
-    if (shell_handler())
-        return shell_handler()(request, error);
+    if (shell_handler)
+        return shell_handler(request, error);
     const native::ShellResult result = native::shell_execute(
         request.verb.toStdWString(), request.file.toStdWString(), request.parameters.toStdWString());
     if (!result.ok && error)
@@ -96,12 +88,12 @@ HiddenCommandResult run_hidden_command(const QString& command_line)
 
 void set_shell_handler(ShellHandler handler)
 {
-    shell_handler() = std::move(handler);
+    shell_handler = std::move(handler);
 }
 
 void set_error_box_handler(ErrorBoxHandler handler)
 {
-    error_box_handler() = std::move(handler);
+    error_box_handler = std::move(handler);
 }
 
 } // namespace platform

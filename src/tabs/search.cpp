@@ -30,6 +30,9 @@ void clear_results(QVBoxLayout* layout)
 void AppInstaller::perform_search(const QString& text)
 {
     reset_app_details();
+    search_links.clear();
+    searched_text = text;
+    searched_build = tabs_build;
     const QString needle = text.toLower().trimmed();
     if (needle.isEmpty()) {
         search_scroll_area->hide();
@@ -63,6 +66,7 @@ void AppInstaller::perform_search(const QString& text)
         if (QCheckBox* linked = command.isEmpty() ? nullptr : checkbox_map.value(command)) {
             row->checkbox->setChecked(linked->isChecked());
             connect(row->checkbox, &QCheckBox::toggled, linked, &QCheckBox::setChecked);
+            search_links.append(SearchLink{row->checkbox, linked});
         }
         search_results_layout->addWidget(row);
     }
@@ -76,6 +80,16 @@ void AppInstaller::perform_search(const QString& text)
 
 void AppInstaller::_refresh_search()
 {
-    if (search_bar && !search_bar->text().trimmed().isEmpty())
+    if (!search_bar || search_bar->text().trimmed().isEmpty())
+        return;
+    if (search_bar->text() != searched_text || searched_build != tabs_build) {
         perform_search(search_bar->text());
+        return;
+    }
+    // The rows stand for the tabs as they are: only marks can have changed since (a load of
+    // the settings right after the rebuild), and a result shows its box's mark.
+    for (const SearchLink& link : std::as_const(search_links)) {
+        if (link.result && link.linked)
+            link.result->setChecked(link.linked->isChecked());
+    }
 }

@@ -38,14 +38,6 @@ void add_tab(QTabWidget* tabs, QWidget* page, const QString& title)
     tabs->addTab(page, shown_as_written(title));
 }
 
-void build_rows_of(QWidget* page)
-{
-    if (!page)
-        return;
-    for (AppCategoryDropList* list : page->findChildren<AppCategoryDropList*>())
-        list->build_pending_rows();
-}
-
 int catalogue_entry_count(const JsonRef& config)
 {
     const JsonRef categories = config ? config->object_member("AppCategories") : nullptr;
@@ -92,6 +84,7 @@ void AppInstaller::rebuild_all_tabs()
     });
 
     reset_undo_state();
+    ++tabs_build;
     checkboxes.clear();
     checkbox_map = QHash<QString, QCheckBox*>();
     total_app_count = catalogue_entry_count(config);
@@ -129,7 +122,6 @@ void AppInstaller::rebuild_all_tabs()
     add_tab(tabs, create_own_apps_tab(), QStringLiteral("\U0001F31F Unsere Programme"));
 
     tabs->setCurrentIndex(std::max(0, previous_index)); // out of range: the first tab stays
-    build_rows_of(tabs->currentWidget()); // the others are built when they are first shown
     update_selection_count();
     _refresh_search(); // its rows drove check boxes that are gone now
 }

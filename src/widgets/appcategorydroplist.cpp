@@ -79,13 +79,16 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
 void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
 {
     entry_widgets.append(entry_widget);
-    list_layout->addWidget(entry_widget);
+    // Before the room kept for the rows still waiting.
+    const int spot = pending_space_ ? list_layout->indexOf(pending_space_) : -1;
+    list_layout->insertWidget(spot, entry_widget);
 }
 
 bool AppCategoryDropList::reorder_entry(int source_index, int target_index)
 {
-    if (!pending_rows.empty())
+    if (entry_widgets.isEmpty() && !pending_rows.empty())
         return pending_rows.move(source_index, target_index);
+    build_pending_rows(); // the move is between built rows
     const std::optional<int> placed =
         moved_row_position(source_index, target_index, static_cast<int>(entry_widgets.size()));
     if (!placed)
@@ -109,6 +112,7 @@ void AppCategoryDropList::begin_internal_drag(AppEntryWidget* entry_widget)
 {
     if (!entry_widgets.contains(entry_widget))
         return;
+    build_pending_rows(); // every gap of the list is a place to drop on
     internal_drag_widget = entry_widget;
     drop_index = entry_widget->index;
     _show_drop_marker(entry_widget->index);
@@ -212,7 +216,10 @@ void AppCategoryDropList::dragEnterEvent(QDragEnterEvent* event)
     // Every drag enters first: its data is read anew, also when it comes in the object of an
     // earlier drag.
     payload_source_.clear();
-    if (payload_of_drag(event->mimeData()))
+    const JsonRef payload = payload_of_drag(event->mimeData());
+    if (payload_matches(payload, category_title))
+        build_pending_rows(); // every gap of the list is a place to drop on
+    if (payload)
         event->acceptProposedAction();
     else
         event->ignore();

@@ -18,10 +18,14 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QMoveEvent;
+class QResizeEvent;
 class QShowEvent;
 class QCheckBox;
 class QFrame;
 class QMimeData;
+class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 inline constexpr char TARNIVO_DRAG_MIME_TYPE[] = "application/x-tarnivo-app";
@@ -49,15 +53,20 @@ public:
     QVBoxLayout* list_layout = nullptr;
     QFrame* drop_marker = nullptr;
 
-    // Rows registered with the window but not built: a list builds them when it is first
-    // shown, so a catalogue's hidden tabs cost only their check boxes until someone looks.
+    // Rows registered with the window but not built, in display order after the built ones.
+    // A shown list builds them as they come into view of its page (and a little beyond),
+    // keeping their room free until then, so a catalogue's rows cost only their check boxes
+    // until someone looks.
     PendingRows pending_rows;
 
     void add_entry(AppEntryWidget* entry_widget);
     // Registers the row of `entry`, whose name check box `checkbox` was made with the parent
     // `pending_rows.holder()`; the row is built with the list's other waiting rows.
     void add_pending_entry(const JsonRef& entry, QCheckBox* checkbox);
+    // Builds every waiting row: for whatever needs the list's rows in full (a drag, a reorder).
     void build_pending_rows();
+    // Builds the waiting rows that reach into the visible part of the page, with a margin.
+    void build_rows_in_view();
     bool reorder_entry(int source_index, int target_index);
     void begin_internal_drag(AppEntryWidget* entry_widget);
     void update_internal_drag(const QPoint& global_pos);
@@ -86,8 +95,27 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the next `count` waiting rows (all when count < 0) in display order.
+    void build_next_rows(int count);
+    // Keeps the room of the waiting rows at the end of the layout: the page is as tall as it
+    // will be and its scroll bar tells the truth before a row is built.
+    void update_pending_space();
+    // Starts or stops following the scrolling and resizing of the page the list stands on.
+    void watch_view(bool watch);
+    // Builds rows in view, reporting a row that cannot be built instead of ending the program.
+    void build_rows_in_view_guarded();
+    // Looks again once the layout pass that moved or resized the list is over.
+    void queue_view_check();
+
+    QSpacerItem* pending_space_ = nullptr;
+    QPointer<QScrollArea> watched_area_;
+    bool view_check_queued_ = false;
+
     // The payload of the drag over the list, read when the drag enters and kept for its moves
     // and its drop: the data of a drag does not change, and another application's data would
     // be fetched and parsed anew on every read.

@@ -4,7 +4,11 @@
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,27 +53,71 @@ bool PendingRows::move(int source, int gap)
     return true;
 }
 
-std::vector<PendingRows::Row> PendingRows::take()
+std::vector<PendingRows::Row> PendingRows::take(int count)
 {
-    return std::exchange(rows_, {});
+    if (count < 0 || count >= static_cast<int>(rows_.size()))
+        return std::exchange(rows_, {});
+    std::vector<Row> taken(rows_.begin(), rows_.begin() + count);
+    rows_.erase(rows_.begin(), rows_.begin() + count);
+    return taken;
 }
 
-// The list's side: registering waiting rows and building them when the list is first shown.
+// The list's side: registering waiting rows and building them as they come into view.
+
+namespace {
+
+// The height of a built row as a layout last placed it; all rows have one shape, so every list
+// shares it. Until a row has been placed, the row's minimum height.
+int placed_row_height = 54;
+
+// How far below the visible part of the page rows are built ahead, in rows.
+constexpr int ROWS_AHEAD = 3;
+
+} // namespace
 
 void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
 {
     pending_rows.append(entry, checkbox);
+    update_pending_space();
 }
 
 void AppCategoryDropList::build_pending_rows()
 {
-    if (pending_rows.empty())
+    build_next_rows(-1);
+}
+
+void AppCategoryDropList::build_rows_in_view()
+{
+    if (pending_rows.empty() || !isVisible())
         return;
+    const QWidget* viewport = watched_area_ ? watched_area_->viewport() : nullptr;
+    if (!viewport) {
+        build_pending_rows(); // nothing scrolls it: all of it is in view
+        return;
+    }
+    const int reach = viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_AHEAD * placed_row_height;
+    const int first_waiting_top =
+        list_layout->contentsMargins().top() + static_cast<int>(entry_widgets.size()) * placed_row_height;
+    if (reach > first_waiting_top)
+        build_next_rows((reach - first_waiting_top + placed_row_height - 1) / placed_row_height);
+}
+
+void AppCategoryDropList::build_next_rows(int count)
+{
+    if (pending_rows.empty() || count == 0)
+        return;
+    const std::vector<PendingRows::Row> rows = pending_rows.take(count);
+    // The room of the rows goes before they come: while the rows are shown one by one, the
+    // page must never ask for more height than it will have, or the scroll area makes it
+    // that tall and the layout stretches the rows until the next pass.
+    update_pending_space();
+    if (pending_rows.empty())
+        watch_view(false);
     // Shown one by one inside this list's own showing, the rows cost no layout pass of the
-    // page each; left to the layout, each would be shown later on its own and pay one.
+    // page each; shown later, each pays a pass of its list and of the page's own layout.
     const bool showing = isVisible();
-    int position = 0;
-    for (const PendingRows::Row& pending : pending_rows.take()) {
+    int position = static_cast<int>(entry_widgets.size());
+    for (const PendingRows::Row& pending : rows) {
         auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
                                        pending.checkbox);
         Q_EMIT row_built(row);
@@ -79,11 +127,105 @@ void AppCategoryDropList::build_pending_rows()
     }
 }
 
+void AppCategoryDropList::update_pending_space()
+{
+    if (pending_rows.empty()) {
+        if (pending_space_) {
+            list_layout->removeItem(pending_space_);
+            delete pending_space_;
+            pending_space_ = nullptr;
+        }
+        return;
+    }
+    const int height = pending_rows.size() * placed_row_height;
+    if (!pending_space_) {
+        pending_space_ = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        list_layout->addItem(pending_space_);
+    } else if (pending_space_->sizeHint().height() != height) {
+        pending_space_->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        list_layout->invalidate();
+    }
+}
+
+void AppCategoryDropList::watch_view(bool watch)
+{
+    if (watched_area_) {
+        disconnect(watched_area_->verticalScrollBar(), nullptr, this, nullptr);
+        watched_area_->viewport()->removeEventFilter(this);
+        watched_area_.clear();
+    }
+    if (!watch)
+        return;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(above);
+        if (!area)
+            continue;
+        if (area->widget() && area->widget()->isAncestorOf(this)) {
+            watched_area_ = area;
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    &AppCategoryDropList::build_rows_in_view_guarded);
+            area->viewport()->installEventFilter(this);
+        }
+        return;
+    }
+}
+
+bool AppCategoryDropList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched_area_ && watched == watched_area_->viewport())
+        build_rows_in_view_guarded(); // the window grew
+    return QWidget::eventFilter(watched, event);
+}
+
 void AppCategoryDropList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (pending_rows.empty())
+        return;
+    if (!watched_area_)
+        watch_view(true);
+    build_rows_in_view_guarded();
+}
+
+void AppCategoryDropList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Placed by the layout when the first row stands at the top margin.
+    if (!entry_widgets.isEmpty() && entry_widgets.first()->y() == list_layout->contentsMargins().top()) {
+        const QWidget* last = entry_widgets.last();
+        const int measured = (last->geometry().bottom() + 1 - entry_widgets.first()->y()) /
+                             static_cast<int>(entry_widgets.size());
+        if (measured >= entry_widgets.first()->minimumHeight())
+            placed_row_height = measured;
+    }
+    queue_view_check();
+}
+
+void AppCategoryDropList::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    queue_view_check();
+}
+
+void AppCategoryDropList::queue_view_check()
+{
+    // Moved or resized by a layout pass that is still running: rows are added once it is done.
+    if (pending_rows.empty() || view_check_queued_)
+        return;
+    view_check_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            view_check_queued_ = false;
+            build_rows_in_view_guarded();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppCategoryDropList::build_rows_in_view_guarded()
+{
     try {
-        build_pending_rows();
+        build_rows_in_view();
     } catch (const std::exception& failure) {
         // The entries were checked when they were registered; one changed since then must not
         // end the program from here.

@@ -34,10 +34,11 @@ public:
     QWidget* holder();
     void append(const JsonRef& entry, QCheckBox* checkbox);
     bool empty() const { return rows_.empty(); }
+    int size() const { return static_cast<int>(rows_.size()); }
     // Moves a waiting row as a built list moves its row widget; false when nothing moves.
     bool move(int source, int gap);
-    // Hands the rows over in display order and forgets them.
-    std::vector<Row> take();
+    // Hands the first `count` rows (all when count < 0) over in display order and forgets them.
+    std::vector<Row> take(int count = -1);
 
 private:
     std::unique_ptr<QWidget> holder_;

@@ -1,0 +1,190 @@
+// A list on screen builds its rows as they come into view of its page. The rows further down
+// wait, yet the page is as tall as it will be, their marks count and save, and scrolling,
+// a growing window, the pointer and a drag all find the rows they expect.
+
+#include "support/catalogwindow.h"
+
+#include "catalogue/jsonreader.h"
+#include "catalogue/jsonwriter.h"
+#include "mainwindow/appinstaller.h"
+#include "widgets/appcategorydroplist.h"
+#include "widgets/appentrywidget.h"
+#include "widgets/draghandle.h"
+#include "widgets/selectionbadge.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+constexpr int ENTRIES = 60; // the marks test names the last one, Maker.App59
+
+// One tab with one long category: far more rows than the window shows.
+QByteArray long_catalogue()
+{
+    JsonRef entries = JsonValue::make_array();
+    for (int number = 0; number < ENTRIES; ++number) {
+        JsonRef entry = JsonValue::make_object();
+        entry->set("text", JsonValue::make_string(QStringLiteral("App %1").arg(number)));
+        entry->set("command", JsonValue::make_string(QStringLiteral("Maker.App%1").arg(number)));
+        entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
+        entries->items().push_back(entry);
+    }
+    JsonRef categories = JsonValue::make_object();
+    categories->set("Many", entries);
+    JsonRef tab = JsonValue::make_object();
+    tab->set("tab_name", JsonValue::make_string(std::string("Only")));
+    JsonRef titles = JsonValue::make_array();
+    titles->items().push_back(JsonValue::make_string(std::string("Many")));
+    tab->set("categories", titles);
+    JsonRef structure = JsonValue::make_array();
+    structure->items().push_back(tab);
+    JsonRef catalogue = JsonValue::make_object();
+    catalogue->set("TabStructure", structure);
+    catalogue->set("AppCategories", categories);
+    return write_json(catalogue, NonAscii::Escaped);
+}
+
+// Whether the widget shows at least partly in the visible part of the scroll area.
+bool in_view(const QScrollArea* area, const QWidget* widget)
+{
+    const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    return shown.intersects(area->viewport()->rect());
+}
+
+// Whether the built rows of the list reach down to the bottom of the visible part.
+bool covers_view(const QScrollArea* area, const AppCategoryDropList* list)
+{
+    const QWidget* last = list->entry_widgets.last();
+    return last->mapTo(area->viewport(), QPoint(0, last->height())).y() >= area->viewport()->height();
+}
+
+} // namespace
+
+class RowsInViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CatalogWindow> fixture;
+    AppCategoryDropList* list = nullptr;
+    QScrollArea* page = nullptr;
+
+    AppInstaller* window() const { return fixture->window; }
+
+    void scroll_to(int value)
+    {
+        page->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+    }
+
+    int built() const { return static_cast<int>(list->entry_widgets.size()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<CatalogWindow>(long_catalogue());
+        list = fixture->list(QStringLiteral("Many"));
+        page = qobject_cast<QScrollArea*>(window()->tabs->currentWidget());
+        QVERIFY(list && page);
+        // What the tests below rely on: the rows in view are built, those further down are not.
+        QVERIFY(built() > 0);
+        QVERIFY(built() < ENTRIES);
+        QVERIFY(covers_view(page, list));
+        QCOMPARE(list->entry_widgets.first()->height(), list->entry_widgets.last()->height());
+        QCOMPARE(window()->checkboxes.size(), ENTRIES);
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void the_page_is_as_tall_as_its_rows()
+    {
+        const int range = page->verticalScrollBar()->maximum();
+
+        list->build_pending_rows();
+        QCoreApplication::processEvents();
+        QCOMPARE(built(), ENTRIES);
+        // The room kept for the waiting rows is what they take once built, so the scroll bar
+        // neither jumps nor leaves rows out of reach.
+        QCOMPARE(page->verticalScrollBar()->maximum(), range);
+    }
+
+    void scrolling_builds_the_rows_that_come_into_view()
+    {
+        const int before = built();
+        scroll_to(page->verticalScrollBar()->maximum() / 2);
+        QVERIFY(built() > before);
+        QVERIFY(built() < ENTRIES);
+        QVERIFY(covers_view(page, list)); // and a little ahead
+
+        scroll_to(page->verticalScrollBar()->maximum());
+        QCOMPARE(built(), ENTRIES);
+        QVERIFY(in_view(page, list->entry_widgets.last()));
+        QCOMPARE(page->verticalScrollBar()->maximum(), page->widget()->height() - page->viewport()->height());
+        QCOMPARE(row_names(list), entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Many")));
+        for (int position = 0; position < ENTRIES; ++position) {
+            QCOMPARE(list->entry_widgets.at(position)->index, position);
+            QVERIFY(list->entry_widgets.at(position)->isVisible());
+        }
+    }
+
+    void a_growing_window_builds_the_rows_it_uncovers()
+    {
+        const int before = built();
+        window()->resize(window()->width(), window()->height() + 500);
+        QCoreApplication::processEvents();
+        QVERIFY(built() > before);
+        QVERIFY(covers_view(page, list));
+    }
+
+    void marks_of_waiting_rows_count_save_and_show_once_built()
+    {
+        QCheckBox* last_box = window()->checkbox_map.value(QStringLiteral("Maker.App%1").arg(ENTRIES - 1));
+        QVERIFY(last_box);
+        QVERIFY(!row_of(last_box)); // far below the view
+        last_box->setChecked(true);
+        QVERIFY(window()->output_console->toPlainText().endsWith(
+            QStringLiteral("Available: %1 / Selected: 1").arg(ENTRIES)));
+        window()->save_settings();
+        const JsonRef saved = read_json_object_file(window()->settings_file);
+        const JsonRef mark = saved->object_member("checkboxes")->get("Maker.App59");
+        QVERIFY(mark && mark->as_bool());
+
+        scroll_to(page->verticalScrollBar()->maximum());
+        AppEntryWidget* row = row_of(last_box);
+        QVERIFY(row);
+        QCOMPARE(row->selection_badge->text(), QStringLiteral("\u2713"));
+        QCOMPARE(row->checkbox, last_box);
+    }
+
+    void a_row_built_by_scrolling_answers_the_pointer()
+    {
+        scroll_to(page->verticalScrollBar()->maximum());
+        AppEntryWidget* row = list->entry_widgets.at(ENTRIES - 2);
+        QTest::mouseMove(row->description_label);
+        QTRY_COMPARE(window()->details_title->text(), QStringLiteral("App %1").arg(ENTRIES - 2));
+        QTRY_COMPARE(row->property("hovered").toString(), QStringLiteral("true"));
+    }
+
+    void a_drag_reaches_every_gap_of_the_list()
+    {
+        // Dropped below the last row, the first row goes to the end, not below the last built one.
+        DragHandle* handle = list->entry_widgets.first()->drag_handle;
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        const QPoint below_the_list = handle->mapFrom(list, QPoint(list->width() / 2, list->height() + 400));
+        QTest::mouseMove(handle, below_the_list);
+        QCOMPARE(built(), ENTRIES);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, below_the_list);
+        QCoreApplication::processEvents();
+
+        const QString order = entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Many"));
+        QVERIFY2(order.startsWith(QStringLiteral("App 1 App 2 ")), qPrintable(order));
+        QVERIFY2(order.endsWith(QStringLiteral("App 59 App 0")), qPrintable(order));
+    }
+};
+
+QTEST_MAIN(RowsInViewTest)
+#include "tst_rows_in_view.moc"
