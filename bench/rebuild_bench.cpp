@@ -4,6 +4,7 @@
 
 #include "benchcommon.h"
 #include "json_bench.h"
+#include "scroll_bench.h"
 #include "search_bench.h"
 #include "settings_bench.h"
 
@@ -168,7 +169,7 @@ int main(int argc, char** argv)
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
 
-    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, rebuild) runs only those.
+    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, scroll, rebuild) runs only those.
     const QList<QByteArray> only = qgetenv("TARNIVO_BENCH_ONLY").split(',');
     const auto wanted = [&only](const char* part) { return only == QList<QByteArray>{QByteArray()} || only.contains(part); };
     if (wanted("json"))
@@ -177,6 +178,8 @@ int main(int argc, char** argv)
         run_settings_bench(window);
     if (wanted("search"))
         run_search_bench(window);
+    if (wanted("scroll"))
+        run_scroll_bench(window);
     if (!wanted("rebuild"))
         return 0;
 

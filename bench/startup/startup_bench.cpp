@@ -159,8 +159,9 @@ std::optional<double> time_start(MapWatcher& watcher, const QString& program, co
     return elapsed;
 }
 
-// The program against the bare window and against the floor of its design: the bare window
-// with as many bare rows as the program builds at start (those of the tab it shows first).
+// The program against the bare window and against the bare window with every row of the tab
+// the program shows first, built bare (the floor of a window that builds the whole first tab;
+// the program builds only the rows in view of it).
 void measure(MapWatcher& watcher, const char* label, const QString& program, const QString& bare, int shown_rows,
              const QString& root, double target)
 {
@@ -235,7 +236,7 @@ int main(int argc, char** argv)
     std::printf("\nStart-up to window mapped under Xvfb (medians of %d starts; floor: a bare QMainWindow program):\n",
                 RUNS);
     std::printf("%-22s %10s %10s %7s %10s %7s %6s %12s %7s\n", "", "start [ms]", "floor [ms]", "ratio",
-                "(pairwise)", "target", "rows", "design floor", "ratio");
+                "(pairwise)", "target", "rows", "all rows [ms]", "ratio");
     measure(watcher, "shipped catalogue", shipped_program, bare, first_tab_rows(parse_json(shipped)), root.path(),
             1.5);
     measure(watcher, "2,000 entries", large_program, bare, first_tab_rows(synthetic_catalogue(2000)), root.path(),

@@ -4,6 +4,7 @@
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -113,9 +114,17 @@ void AppCategoryDropList::build_next_rows(int count)
     update_pending_space();
     if (pending_rows.empty())
         watch_view(false);
-    // Shown one by one inside this list's own showing, the rows cost no layout pass of the
-    // page each; shown later, each pays a pass of its list and of the page's own layout.
+    // Each row shown into a list on screen would have the list laid out again; with the
+    // list's layout off while they come, it is laid out once for all of them.
     const bool showing = isVisible();
+    if (showing)
+        list_layout->setEnabled(false);
+    const auto lay_out_once = qScopeGuard([this, showing] {
+        if (!showing)
+            return;
+        list_layout->setEnabled(true);
+        list_layout->activate();
+    });
     int position = static_cast<int>(entry_widgets.size());
     for (const PendingRows::Row& pending : rows) {
         auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
