@@ -117,6 +117,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/appcategorydroplist.h
     src/widgets/appentrywidget.cpp
     src/widgets/appentrywidget.h
+    src/widgets/entrycheckbox.cpp
+    src/widgets/entrycheckbox.h
     src/widgets/draghandle.cpp
     src/widgets/draghandle.h
     src/widgets/initials.cpp

@@ -151,6 +151,8 @@ private Q_SLOTS:
     void style_sheets_hold_the_same_rules();
     void selection_badge_colours_data();
     void selection_badge_colours();
+    void a_row_badge_shows_the_colours_of_its_mark_data();
+    void a_row_badge_shows_the_colours_of_its_mark();
     void menus_and_texts_of_a_language();
     void language_switches_keep_three_menus();
     void choosing_the_current_language_changes_nothing();
@@ -331,6 +333,48 @@ void MainWindowTest::selection_badge_colours()
     if (hovered)
         badge->setProperty("rowHovered", QStringLiteral("true"));
     QCOMPARE(painted_colour(badge), expected);
+}
+
+void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QColor>("plain");
+    QTest::addColumn<QColor>("ticked");
+    QTest::addRow("dark") << "dark" << QColor("#2b2b2b") << QColor("#ff8c00");
+    QTest::addRow("light") << "light" << QColor("#f0f0f0") << QColor("#0078d4");
+}
+
+// The badge of a row on screen, ticked and unticked in turn, painted with its row: each
+// change of the mark shows at once, exactly as the style sheet paints a badge of that state.
+void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark()
+{
+    QFETCH(QString, theme);
+    QFETCH(QColor, plain);
+    QFETCH(QColor, ticked);
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->set_theme(theme);
+    window->show();
+    window->setUpdatesEnabled(true); // as the start-up does once the window is shown
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCheckBox* box = window->checkboxes[1];
+    AppEntryWidget* row = row_of(box);
+    QVERIFY(row && row->isVisible());
+    SelectionBadge* badge = row->selection_badge;
+    const auto painted = [row, badge] { return row->grab(badge->geometry()).toImage(); };
+    const auto inside = [](const QImage& image) { return image.pixelColor(2, image.height() / 2); };
+
+    QCOMPARE(inside(painted()), plain);
+    for (const bool mark : {true, false, true}) {
+        box->setChecked(mark);
+        const QImage image = painted();
+        QCOMPARE(inside(image), mark ? ticked : plain);
+        badge->style()->unpolish(badge);
+        badge->style()->polish(badge);
+        QCOMPARE(image, painted()); // border, corners and mark as a badge styled afresh
+    }
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QCOMPARE(inside(painted()), plain);
 }
 
 void MainWindowTest::menus_and_texts_of_a_language()

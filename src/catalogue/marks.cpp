@@ -6,16 +6,24 @@
 
 MarkId::MarkId(const JsonRef& entry)
 {
-    if (JsonRef command = entry && entry->is_object() ? entry->get(appentry::COMMAND) : nullptr;
-        command && command->is_string()) {
-        command_ = std::move(command);
-        return;
+    if (entry && entry->is_object()) {
+        // One walk through the members, as `get` would, without taking a reference.
+        for (const JsonValue::Member& member : entry->members()) {
+            if (member.key != appentry::COMMAND)
+                continue;
+            if (member.value && member.value->is_string()) {
+                text_ = &member.value->as_utf8();
+                return;
+            }
+            break;
+        }
     }
     if (const std::optional<QString> id = appentry::id(entry))
         converted_ = id->toStdString();
 }
 
 SavedMarks::SavedMarks(const JsonRef& marks)
+    : marks_(marks)
 {
     if (!marks)
         return;
@@ -41,6 +49,7 @@ std::optional<bool> SavedMarks::of(const JsonRef& entry) const
 MarksWriter::MarksWriter(std::size_t boxes)
 {
     place_of_.reserve(boxes);
+    members_.reserve(boxes);
 }
 
 void MarksWriter::add(const JsonRef& entry, bool checked)
@@ -48,11 +57,14 @@ void MarksWriter::add(const JsonRef& entry, bool checked)
     const MarkId id(entry);
     if (!id)
         return;
-    const auto [place, is_new] = place_of_.emplace(*id, members_.size());
-    if (is_new)
-        members_.push_back(JsonValue::Member{*id, JsonValue::make_bool(checked)});
-    else if (checked)
-        members_[place->second].value = JsonValue::make_bool(true);
+    if (const auto place = place_of_.find(*id); place != place_of_.end()) {
+        if (checked)
+            members_[place->second].value = JsonValue::make_bool(true);
+        return;
+    }
+    const std::string_view key = id.is_own_text() ? std::string_view(*id) : converted_.emplace_back(*id);
+    place_of_.emplace(key, members_.size());
+    members_.push_back(JsonValue::Member{*id, JsonValue::make_bool(checked)});
 }
 
 JsonRef MarksWriter::take()

@@ -2,8 +2,10 @@
 
 #include "catalogue/jsonvalue.h"
 
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,16 +14,18 @@
 
 // The id under which an entry's mark is stored: its `command`. An entry that is not an
 // object, or has no `command` (or a null one), has none. An id that is a JSON text (the usual
-// case) is read where it stands, with no copy; anything else reads as its JSON text.
+// case) is read where it stands, with no copy; anything else reads as its JSON text. The
+// entry must outlive the MarkId.
 class MarkId {
 public:
     explicit MarkId(const JsonRef& entry);
 
-    explicit operator bool() const { return command_ || converted_; }
-    const std::string& operator*() const { return command_ ? command_->as_utf8() : *converted_; }
+    explicit operator bool() const { return text_ || converted_; }
+    const std::string& operator*() const { return text_ ? *text_ : *converted_; }
+    bool is_own_text() const { return text_ != nullptr; } // lives as long as the entry
 
 private:
-    JsonRef command_; // keeps the text alive
+    const std::string* text_ = nullptr; // the entry's own text
     std::optional<std::string> converted_;
 };
 
@@ -38,13 +42,14 @@ public:
     std::optional<bool> of(const JsonRef& entry) const;
 
 private:
-    std::unordered_map<std::string, std::optional<bool>> by_id_;
+    JsonRef marks_; // holds the ids that by_id_ refers to; not changed while read
+    std::unordered_map<std::string_view, std::optional<bool>> by_id_;
 };
 
 // The marks member written from the boxes in their order. One member per id, at the place
 // of its first box, ticked when any box of the id is ticked: whichever row of an app shown in
 // several categories the user ticked, the tick comes back. A box whose entry has no id is
-// left out.
+// left out. The entries must outlive the writer.
 class MarksWriter {
 public:
     explicit MarksWriter(std::size_t boxes = 0);
@@ -53,5 +58,6 @@ public:
 
 private:
     std::vector<JsonValue::Member> members_;
-    std::unordered_map<std::string, std::size_t> place_of_;
+    std::unordered_map<std::string_view, std::size_t> place_of_; // ids of the entries or of converted_
+    std::deque<std::string> converted_;                          // ids that are no text, as text
 };

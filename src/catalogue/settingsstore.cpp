@@ -1,11 +1,11 @@
 #include "mainwindow/appinstaller.h"
 
-#include "catalogue/appentry.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
 #include "catalogue/marks.h"
 #include "mainwindow/windowgeometry.h"
+#include "widgets/entrycheckbox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,7 +30,7 @@ void AppInstaller::save_settings()
     try {
         MarksWriter marks(static_cast<std::size_t>(checkboxes.size()));
         for (const QCheckBox* checkbox : std::as_const(checkboxes))
-            marks.add(appentry::of_checkbox(checkbox), checkbox->isChecked());
+            marks.add(entry_of_checkbox(checkbox), checkbox->isChecked());
         JsonRef document = JsonValue::make_object();
         document->set("checkboxes", marks.take());
         document->set("window_geometry", JsonValue::make_string(saveGeometry().toHex().toStdString()));
@@ -61,7 +61,7 @@ void AppInstaller::load_settings()
             // line is written once for all of them.
             const SelectionCountBatch batch(*this);
             for (QCheckBox* checkbox : std::as_const(checkboxes)) {
-                if (const std::optional<bool> state = saved.of(appentry::of_checkbox(checkbox)))
+                if (const std::optional<bool> state = saved.of(entry_of_checkbox(checkbox)))
                     checkbox->setChecked(*state);
             }
         }

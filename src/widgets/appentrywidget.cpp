@@ -7,6 +7,7 @@
 #include "catalogue/appentry.h"
 #include "icons/imagecachemanager.h"
 #include "widgets/draghandle.h"
+#include "widgets/entrycheckbox.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
 
@@ -34,7 +35,7 @@ QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
 {
     const QString name = appentry::required_name(action);
     const bool selectable = appentry::is_install(action);
-    auto* checkbox = new QCheckBox(shown_as_written(name), parent);
+    auto* checkbox = new EntryCheckBox(shown_as_written(name), parent);
     checkbox->setAccessibleName(name); // whole, also where the row shows it cut short
     checkbox->setObjectName(QStringLiteral("AppTextCheckBox"));
     checkbox->setFixedWidth(APP_NAME_COLUMN_WIDTH);
@@ -181,7 +182,7 @@ void AppEntryWidget::_sync_selection_badge(bool checked)
     selection_badge->setText(checked ? QStringLiteral("\u2713") : QString());
     selection_badge->setProperty("selected", bool_text(checked));
     selection_badge->setToolTip(QString());
-    _refresh_style(selection_badge);
+    selection_badge->restyle_before_next_paint();
 }
 
 void AppEntryWidget::checkbox_toggle_from_badge()
