@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int ENTRIES_PER_CATEGORY = 25;
 constexpr int APP_TABS = 4;
 
 JsonRef text_value(const QString& text)
@@ -28,9 +27,9 @@ QString kind_of(int number)
 
 } // namespace
 
-JsonRef synthetic_catalogue(int entries)
+JsonRef synthetic_catalogue(int entries, int per_category)
 {
-    const int category_count = (entries + ENTRIES_PER_CATEGORY - 1) / ENTRIES_PER_CATEGORY;
+    const int category_count = (entries + per_category - 1) / per_category;
     JsonRef categories = JsonValue::make_object();
     std::vector<JsonRef> tab_categories(APP_TABS);
     for (JsonRef& list : tab_categories)
@@ -39,7 +38,7 @@ JsonRef synthetic_catalogue(int entries)
     for (int category = 0; category < category_count; ++category) {
         const QString title = QStringLiteral("Kategorie %1").arg(category);
         JsonRef list = JsonValue::make_array();
-        for (int i = 0; i < ENTRIES_PER_CATEGORY && made < entries; ++i, ++made) {
+        for (int i = 0; i < per_category && made < entries; ++i, ++made) {
             JsonRef entry = JsonValue::make_object();
             entry->set("text", text_value(QStringLiteral("%1 Number %2 with a longish name").arg(kind_of(made)).arg(made)));
             entry->set("command", text_value(QStringLiteral("Vendor%1.Series%2").arg(made).arg(made % 250, 3, 10, QLatin1Char('0'))));

@@ -9,10 +9,10 @@
 
 class QWidget;
 
-// A catalogue of `entries` applications, 25 to a category, the categories dealt round four
-// application tabs. Names and ids are made so that a search finds a known share of them:
+// A catalogue of `entries` applications, `per_category` to a category (25 unless told), the
+// categories dealt round four application tabs. Names and ids are made so that a search finds a known share of them:
 // "studio" two entries in five, "series017" one in 250 (twenty of 5,000).
-JsonRef synthetic_catalogue(int entries);
+JsonRef synthetic_catalogue(int entries, int per_category = 25);
 
 // The floor's row: the shape of an application row (a widget with a grid of six children,
 // texts set) without any of the program's logic.

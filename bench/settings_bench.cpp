@@ -1,11 +1,14 @@
 // The marks of 5,000 rows, one tab of them on screen and three never shown. The load floor
 // reads the same file and looks each box's id up once in a hash; the save floor turns the same
 // ids and states into the same document, one hash lookup each, and writes it the same way.
+// The red X then clears 5,000 marks of two long lists whose rows are mostly not built; its
+// floor unticks as many bare check boxes, each under a parent of its own.
 
 #include "settings_bench.h"
 
 #include "benchcommon.h"
 
+#include "app/prompts.h"
 #include "catalogue/appentry.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
@@ -15,6 +18,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QWidget>
+
+#include <memory>
 
 #include <cstdio>
 #include <string>
@@ -93,6 +99,48 @@ void print_line(const char* label, const std::vector<double>& times, const std::
     std::fflush(stdout);
 }
 
+// Clearing the marks of `ENTRIES` boxes that all stand in two lists, against unticking as many
+// bare boxes with signals blocked (what the clear does to each box).
+void clear_bench(AppInstaller& window)
+{
+    window.config = synthetic_catalogue(ENTRIES, ENTRIES / 2);
+    window.rebuild_all_tabs();
+    QCoreApplication::processEvents();
+    prompts::set_box_responder([](const prompts::Box&) { return QMessageBox::Yes; });
+
+    std::vector<double> clears, floors;
+    for (int run = 0; run < 7; ++run) {
+        for (QCheckBox* box : window.checkboxes) {
+            const bool blocked = box->blockSignals(true);
+            box->setChecked(true);
+            box->blockSignals(blocked);
+        }
+        window.is_undo_mode = false;
+        QElapsedTimer timer;
+        timer.start();
+        window.toggle_clear_undo();
+        clears.push_back(elapsed_ms(timer));
+
+        std::vector<std::unique_ptr<QWidget>> parents;
+        std::vector<QCheckBox*> boxes;
+        for (int i = 0; i < ENTRIES; ++i) {
+            parents.push_back(std::make_unique<QWidget>());
+            boxes.push_back(new QCheckBox(parents.back().get()));
+            boxes.back()->setChecked(true);
+        }
+        timer.restart();
+        for (QCheckBox* box : boxes) {
+            const bool blocked = box->blockSignals(true);
+            box->setChecked(false);
+            box->blockSignals(blocked);
+        }
+        floors.push_back(elapsed_ms(timer));
+    }
+    prompts::set_box_responder({});
+    window.toggle_clear_undo(); // leaves the undo mode
+    print_line("red X: clear 5,000 marks in two lists", clears, floors);
+}
+
 } // namespace
 
 void run_settings_bench(AppInstaller& window)
@@ -147,6 +195,7 @@ void run_settings_bench(AppInstaller& window)
     print_line("load_settings, 2,500 boxes change", fresh, floors);
     print_line("load_settings, marks already applied", again, floors);
     print_line("save_settings", saves, save_floors);
+    clear_bench(window);
     QFile::remove(floor_path);
     QFile::remove(window.settings_file);
 }

@@ -170,7 +170,7 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     if (entries->is_array()) {
         // Only the check boxes are made now; the list builds its rows when it is first shown.
         for (const JsonRef& entry : entries->items()) {
-            QCheckBox* checkbox = AppEntryWidget::make_checkbox(entry, list->pending_rows.holder());
+            QCheckBox* checkbox = AppEntryWidget::make_checkbox(entry, list->pending_rows.parent_for_next_box());
             // Connected after the box took its initial state, so building never counts.
             connect(checkbox, &QCheckBox::toggled, this, &AppInstaller::update_selection_count);
             list->add_pending_entry(entry, checkbox);

@@ -61,7 +61,7 @@ public:
 
     void add_entry(AppEntryWidget* entry_widget);
     // Registers the row of `entry`, whose name check box `checkbox` was made with the parent
-    // `pending_rows.holder()`; the row is built with the list's other waiting rows.
+    // `pending_rows.parent_for_next_box()`; the row is built with the list's other waiting rows.
     void add_pending_entry(const JsonRef& entry, QCheckBox* checkbox);
     // Builds every waiting row: for whatever needs the list's rows in full (a drag, a reorder).
     void build_pending_rows();

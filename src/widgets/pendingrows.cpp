@@ -31,11 +31,17 @@ PendingRows::PendingRows() = default;
 
 PendingRows::~PendingRows() = default;
 
-QWidget* PendingRows::holder()
+QWidget* PendingRows::parent_for_next_box()
 {
+    constexpr int BOXES_PER_PARENT = 16;
     if (!holder_)
         holder_ = std::make_unique<QWidget>();
-    return holder_.get();
+    if (!group_ || boxes_in_group_ == BOXES_PER_PARENT) {
+        group_ = new QWidget(holder_.get());
+        boxes_in_group_ = 0;
+    }
+    ++boxes_in_group_;
+    return group_;
 }
 
 void PendingRows::append(const JsonRef& entry, QCheckBox* checkbox)

@@ -29,9 +29,12 @@ public:
     PendingRows(const PendingRows&) = delete;
     PendingRows& operator=(const PendingRows&) = delete;
 
-    // The parent of the waiting check boxes: a widget outside every window, never shown, so
-    // that showing the window does not style them. It releases the boxes no row adopted.
-    QWidget* holder();
+    // The parent for the next waiting check box: a widget outside every window, never shown,
+    // so that showing the window does not style the boxes. The boxes are spread over small
+    // parents: unticking a box makes Qt look through all buttons of its parent (for an
+    // exclusive group), so one parent for a long list's boxes made a clear of them quadratic.
+    // Every box no row adopted is released with the rows.
+    QWidget* parent_for_next_box();
     void append(const JsonRef& entry, QCheckBox* checkbox);
     bool empty() const { return rows_.empty(); }
     int size() const { return static_cast<int>(rows_.size()); }
@@ -42,5 +45,7 @@ public:
 
 private:
     std::unique_ptr<QWidget> holder_;
+    QWidget* group_ = nullptr;
+    int boxes_in_group_ = 0;
     std::vector<Row> rows_;
 };
