@@ -164,6 +164,7 @@ private Q_SLOTS:
     void a_row_built_by_scrolling_answers_the_pointer()
     {
         scroll_to(page->verticalScrollBar()->maximum());
+        QCOMPARE(built(), ENTRIES);
         AppEntryWidget* row = list->entry_widgets.at(ENTRIES - 2);
         QTest::mouseMove(row->description_label);
         QTRY_COMPARE(window()->details_title->text(), QStringLiteral("App %1").arg(ENTRIES - 2));
