@@ -3,6 +3,7 @@
 // a growing window, the pointer and a drag all find the rows they expect.
 
 #include "support/catalogwindow.h"
+#include "support/commandwindow.h"
 
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(covers_view(page, list));
     }
 
-    void marks_of_waiting_rows_count_save_and_show_once_built()
+    void marks_of_waiting_rows_count_save_install_and_show_once_built()
     {
         QCheckBox* last_box = window()->checkbox_map.value(QStringLiteral("Maker.App%1").arg(ENTRIES - 1));
         QVERIFY(last_box);
@@ -153,6 +156,14 @@ private Q_SLOTS:
         const JsonRef saved = read_json_object_file(window()->settings_file);
         const JsonRef mark = saved->object_member("checkboxes")->get("Maker.App59");
         QVERIFY(mark && mark->as_bool());
+
+        fixture->env.answers = {QMessageBox::Yes};
+        QTest::mouseClick(window()->run_button, Qt::LeftButton);
+        QCOMPARE(fixture->env.boxes.size(), 1);
+        QCOMPARE(fixture->env.boxes[0].text, QStringLiteral("Install the following 1 app(s)?\n\n\u2022 App 59"));
+        const QStringList scripts = script_files();
+        QCOMPARE(scripts.size(), 1);
+        QVERIFY(TestEnvironment::read_file(scripts.first()).contains("--id \"Maker.App59\""));
 
         scroll_to(page->verticalScrollBar()->maximum());
         AppEntryWidget* row = row_of(last_box);
