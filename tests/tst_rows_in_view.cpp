@@ -157,13 +157,10 @@ private Q_SLOTS:
         const JsonRef mark = saved->object_member("checkboxes")->get("Maker.App59");
         QVERIFY(mark && mark->as_bool());
 
-        fixture->env.answers = {QMessageBox::Yes};
-        QTest::mouseClick(window()->run_button, Qt::LeftButton);
-        QCOMPARE(fixture->env.boxes.size(), 1);
-        QCOMPARE(fixture->env.boxes[0].text, QStringLiteral("Install the following 1 app(s)?\n\n\u2022 App 59"));
-        const QStringList scripts = script_files();
-        QCOMPARE(scripts.size(), 1);
-        QVERIFY(TestEnvironment::read_file(scripts.first()).contains("--id \"Maker.App59\""));
+        const InstallRun run = install_answering_yes(fixture->env, *window());
+        QCOMPARE(run.boxes, QStringList{QStringLiteral("Install the following 1 app(s)?\n\n\u2022 App 59")});
+        QCOMPARE(run.scripts.size(), 1);
+        QVERIFY(run.scripts.first().contains("--id \"Maker.App59\""));
 
         scroll_to(page->verticalScrollBar()->maximum());
         AppEntryWidget* row = row_of(last_box);

@@ -93,13 +93,10 @@ private Q_SLOTS:
         QVERIFY(!marks->get("Later.Z")->as_bool());
         QVERIFY(!marks->get("Seen.App")->as_bool());
 
-        fixture->env.answers = {QMessageBox::Yes};
-        QTest::mouseClick(window()->run_button, Qt::LeftButton);
-        QCOMPARE(fixture->env.boxes.size(), 1);
-        QCOMPARE(fixture->env.boxes[0].text, QStringLiteral("Install the following 2 app(s)?\n\n• Xylo\n• Yak"));
-        const QStringList scripts = script_files();
-        QCOMPARE(scripts.size(), 1);
-        const QByteArray script = TestEnvironment::read_file(scripts.first());
+        const InstallRun run = install_answering_yes(fixture->env, *window());
+        QCOMPARE(run.boxes, QStringList{QStringLiteral("Install the following 2 app(s)?\n\n• Xylo\n• Yak")});
+        QCOMPARE(run.scripts.size(), 1);
+        const QByteArray script = run.scripts.first();
         QVERIFY(script.contains("--id \"Later.X\""));
         QVERIFY(script.contains("--id \"Later.Y\""));
         QVERIFY(!script.contains("Later.Z"));

@@ -1,5 +1,7 @@
 #include "support/commandwindow.h"
 
+#include "support/testenv.h"
+
 #include "app/paths.h"
 #include "catalogue/jsonreader.h"
 
@@ -7,6 +9,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 CommandWindow::CommandWindow()
     : window_(std::make_unique<AppInstaller>(qobject_cast<QApplication*>(QCoreApplication::instance())))
@@ -54,4 +58,16 @@ QStringList script_files()
     for (const QString& name : folder.entryList({QStringLiteral("tarnivo_run*.cmd")}, QDir::Files, QDir::Name))
         paths.append(folder.filePath(name));
     return paths;
+}
+
+InstallRun install_answering_yes(TestEnvironment& env, AppInstaller& window)
+{
+    env.answers = {QMessageBox::Yes};
+    QTest::mouseClick(window.run_button, Qt::LeftButton);
+    InstallRun run;
+    for (const prompts::Box& box : std::as_const(env.boxes))
+        run.boxes.append(box.text);
+    for (const QString& path : script_files())
+        run.scripts.append(TestEnvironment::read_file(path));
+    return run;
 }

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class TestEnvironment;
 
 // The main window as the command operations see it: its output console and rows reduced to
 // what the operations read, check boxes that carry their catalogue entry in the property
@@ -39,3 +40,11 @@ JsonRef record(std::initializer_list<std::pair<const char*, QString>> members);
 
 // The scripts of runs in the temporary folder, full paths, sorted by name.
 QStringList script_files();
+
+// What pressing the install button and answering its question with Yes left behind: the
+// texts of the boxes shown and the scripts written.
+struct InstallRun {
+    QStringList boxes;
+    QList<QByteArray> scripts;
+};
+InstallRun install_answering_yes(TestEnvironment& env, AppInstaller& window);
