@@ -139,11 +139,17 @@ const std::vector<JsonValue::Member>& JsonValue::members() const
 
 JsonRef JsonValue::get(std::string_view key) const
 {
+    const JsonRef* value = find(key);
+    return value ? *value : nullptr;
+}
+
+const JsonRef* JsonValue::find(std::string_view key) const
+{
     if (type_ != Type::Object)
         return nullptr;
     for (const Member& member : members_) {
         if (member.key == key)
-            return member.value;
+            return &member.value;
     }
     return nullptr;
 }

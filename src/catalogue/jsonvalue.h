@@ -76,6 +76,8 @@ public:
     std::vector<Member>& members();
     const std::vector<Member>& members() const;
     JsonRef get(std::string_view key) const;     // nullptr when absent (or not an object)
+    // The member's value where it stands, without taking a reference; nullptr when absent.
+    const JsonRef* find(std::string_view key) const;
     bool contains(std::string_view key) const;
     void set(std::string_view key, JsonRef value); // replaces in place, else appends
     bool remove(std::string_view key);

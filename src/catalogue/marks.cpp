@@ -6,17 +6,10 @@
 
 MarkId::MarkId(const JsonRef& entry)
 {
-    if (entry && entry->is_object()) {
-        // One walk through the members, as `get` would, without taking a reference.
-        for (const JsonValue::Member& member : entry->members()) {
-            if (member.key != appentry::COMMAND)
-                continue;
-            if (member.value && member.value->is_string()) {
-                text_ = &member.value->as_utf8();
-                return;
-            }
-            break;
-        }
+    const JsonRef* command = entry ? entry->find(appentry::COMMAND) : nullptr;
+    if (command && *command && (*command)->is_string()) {
+        text_ = &(*command)->as_utf8();
+        return;
     }
     if (const std::optional<QString> id = appentry::id(entry))
         converted_ = id->toStdString();

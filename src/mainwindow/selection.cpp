@@ -5,6 +5,7 @@
 #include "catalogue/appentry.h"
 #include "catalogue/selectionticks.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/entrycheckbox.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@ QList<selection_ticks::Tick> ticks_of(const QList<QCheckBox*>& boxes, bool with_
     QList<selection_ticks::Tick> ticks;
     ticks.reserve(boxes.size());
     for (const QCheckBox* box : boxes)
-        ticks.append({box->isChecked(), with_ids ? appentry::id(appentry::of_checkbox(box)) : std::nullopt});
+        ticks.append({box->isChecked(), with_ids ? appentry::id(entry_of_checkbox(box)) : std::nullopt});
     return ticks;
 }
 

@@ -6,6 +6,7 @@
 #include "tabs/scrollpage.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/entrycheckbox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -56,7 +57,7 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
 {
     QHash<QString, QCheckBox*> map;
     for (QCheckBox* checkbox : checkboxes) {
-        const QString command = appentry::id(appentry::of_checkbox(checkbox)).value_or(QString());
+        const QString command = appentry::id(entry_of_checkbox(checkbox)).value_or(QString());
         if (!command.isEmpty())
             map.insert(command, checkbox);
     }
