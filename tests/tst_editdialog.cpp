@@ -1,5 +1,6 @@
 // The entry editor dialog: its fields per kind of record, what it shows and what it returns.
 #include "support/editingfixture.h"
+#include "support/languages.h"
 #include "support/testenv.h"
 
 #include "app/translator.h"
@@ -150,9 +151,7 @@ private Q_SLOTS:
     // The version label is the same in every language; the others follow the language.
     void labels_in_every_language_data()
     {
-        QTest::addColumn<QString>("code");
-        for (const char* code : {"de", "en", "es", "fr", "pt", "ru", "zh", "ja"})
-            QTest::addRow("%s", code) << QString::fromLatin1(code);
+        add_language_rows("code");
     }
 
     void labels_in_every_language()

@@ -3,6 +3,7 @@
 // that lacks a key or mangles a placeholder, or a catalogue entry that cannot be installed
 // would only show on a user's machine.
 
+#include "support/languages.h"
 #include "support/testenv.h"
 
 #include "app/paths.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const QString kSourceDir = QStringLiteral(TARNIVO_SOURCE_DIR);
-// The languages the Language menu offers.
-const QStringList kLanguages = {"de", "en", "es", "fr", "pt", "ru", "zh", "ja"};
 
 QByteArray file_bytes(const QString& path)
 {
@@ -217,7 +216,7 @@ void ShippedDataTest::system_actions_and_web_links_are_usable()
 void ShippedDataTest::language_file_matches_english_data()
 {
     QTest::addColumn<QString>("code");
-    QStringList codes = kLanguages;
+    QStringList codes = MENU_LANGUAGES;
     // A language file that nobody listed is shipped too, so it is checked as well.
     for (const QString& name : QDir(kSourceDir + QStringLiteral("/lang")).entryList({QStringLiteral("*.json")}, QDir::Files)) {
         const QString code = name.chopped(5);

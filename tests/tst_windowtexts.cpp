@@ -2,6 +2,7 @@
 // that would read "&" as a shortcut mark, and a name for every control a screen reader or a
 // keyboard reaches, in each of the eight languages.
 #include "support/catalogwindow.h"
+#include "support/languages.h"
 #include "support/windowfixture.h"
 
 #include "editing/editdialog.h"
@@ -256,9 +257,7 @@ private Q_SLOTS:
 
     void every_control_has_a_name_data()
     {
-        QTest::addColumn<QString>("language");
-        for (const char* code : {"de", "en", "es", "fr", "pt", "ru", "zh", "ja"})
-            QTest::addRow("%s", code) << QString::fromLatin1(code);
+        add_language_rows("language");
     }
 
     // Walks the whole window, search results included, and asks each control for the name a
