@@ -1,6 +1,6 @@
 # Two commands do all the set-up on a fresh Debian machine:
-#   make run    install what is missing, build, start Tarnivo with the shipped catalogue
-#   make test   install what is missing, build, run every test
+#   make run    install what is missing, build the program alone, start it with the shipped catalogue
+#   make test   install what is missing, build the program and its tests, run every test
 # Further targets used by CI: mingw-check (the Win32 layer with the Windows cross
 # compiler) and asan-test (the widget tests under AddressSanitizer).
 
@@ -13,9 +13,12 @@ ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core libxcb1-dev
-RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji
-TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev
+# The CJK fonts draw 中文 and 日本語; Qt's own translations give its buttons (Yes, No, OK,
+# Cancel) the chosen language.
+RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk qt6-translations-l10n
+TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev qt6-translations-l10n ninja-build
 MINGW_DEPS = g++-mingw-w64-x86-64 wine64
+BENCH_DEPS = xvfb xauth libxcb1-dev
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -31,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test build deps-build deps-run deps-test mingw-check asan-test bench clean
+.PHONY: run test configure build-program build deps-build deps-run deps-test mingw-check asan-test bench clean
 
 deps-build:
 	$(call install_missing,$(BUILD_DEPS))
@@ -42,19 +45,27 @@ deps-run: deps-build
 deps-test: deps-build
 	$(call install_missing,$(TEST_DEPS))
 
-build: deps-build
+configure: deps-build
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+# The program alone: what a first `make run` waits for.
+build-program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnivo
+
+# The program and its tests (the benchmarks and tools are built by their own targets).
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps-run build
+run: deps-run build-program
 	$(BUILD_DIR)/tarnivo
 
 test: deps-test build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # In-process figures offscreen, then start-up timed from outside on a virtual X server.
-bench: build
+bench: configure
 	$(call install_missing,$(BENCH_DEPS))
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnivo_bench tarnivo_startup_bench
 	$(BUILD_DIR)/bench/tarnivo_bench
 	xvfb-run -a $(BUILD_DIR)/bench/tarnivo_startup_bench
 
