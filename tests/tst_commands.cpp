@@ -260,7 +260,8 @@ private Q_SLOTS:
             << "ticked" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "\"a\nb\""}}) << bad_args;
         // Doubled, as a script must write it, a percent sign would reach winget changed.
         QTest::addRow("percent sign in the arguments")
-            << "given" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "--location \"%ProgramFiles%\\App\""}})
+            << "given"
+            << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "--location \"%ProgramFiles%\\App\""}})
             << QStringLiteral("The catalogue entry 'Evil' cannot be run: its extra arguments contain a percent sign, "
                               "which the install script cannot pass on unchanged.\n\nNothing was started.");
     }

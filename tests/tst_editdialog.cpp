@@ -135,7 +135,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QFETCH(int, result);
-        EditDialog dialog(QStringLiteral("link"), nullptr, parse_json(json("{'text': 'L', 'url': 'https://l.example/'}")));
+        const JsonRef link = parse_json(json("{'text': 'L', 'url': 'https://l.example/'}"));
+        EditDialog dialog(QStringLiteral("link"), nullptr, link);
         ModalDriver driver("EditDialog", [how](QWidget* modal) {
             auto* shown = static_cast<EditDialog*>(modal);
             if (how == QLatin1String("ok"))
@@ -224,8 +225,8 @@ private Q_SLOTS:
         const auto* label = qobject_cast<QLabel*>(dialog.layout->labelForField(field));
         QString field_name = label->text();
         field_name.chop(1); // the label's colon
-        QCOMPARE(box.text, english("edit_dialog_invalid_text",
-                                   {{"field", field_name}, {"reason", english(qPrintable(reason), {{"value", typed}})}}));
+        const QString why = english(qPrintable(reason), {{"value", typed}});
+        QCOMPARE(box.text, english("edit_dialog_invalid_text", {{"field", field_name}, {"reason", why}}));
 
         // Mended, the same OK goes through.
         field->setText(dialog.data->text_or(key.toStdString()));

@@ -548,7 +548,8 @@ private Q_SLOTS:
 
         const QString move = category_menu(item("move"));
         QTest::addRow("single tab: the submenu is off and empty")
-            << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]")) << 0 << category_menu("(off) " + item("move")) + " > []"
+            << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]")) << 0
+            << category_menu("(off) " + item("move")) + " > []"
             << "" << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]"));
         QTest::addRow("to the end of another tab")
             << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}, {'tab_name': 'B', 'categories': ['Y']}]"))
@@ -650,7 +651,8 @@ private Q_SLOTS:
         QCOMPARE(offered.value(0), item("add"));
         QVERIFY(dialog.answered);
 
-        QCOMPARE(compact(EditingWindow::record_at(saved(), QStringLiteral("app:%1:%2").arg(category).arg(after.size() - 1))),
+        const QString new_place = QStringLiteral("app:%1:%2").arg(category).arg(after.size() - 1);
+        QCOMPARE(compact(EditingWindow::record_at(saved(), new_place)),
                  text("{'text':'Neu','command':'Maker.Neu','info':'','url':'','version':'','type':'install',"
                       "'default':false}"));
         QCOMPARE(memory(), fixture->catalogue_bytes());
@@ -708,7 +710,8 @@ private Q_SLOTS:
         QPointer<QWidget> row = fixture->widget_of("app:Browser:1");
         fixture->env.answers = {QMessageBox::Yes};
         {
-            ModalDriver dialog("EditDialog", fill_in({{"text", "Neu"}, {"command", "Maker.Neu"}}, QDialogButtonBox::Ok));
+            const Fields fields{{"text", "Neu"}, {"command", "Maker.Neu"}}; // an add needs an id
+            ModalDriver dialog("EditDialog", fill_in(fields, QDialogButtonBox::Ok));
             ReadOnlyFile read_only(fixture->catalogue_path());
             if (change == QLatin1String("move"))
                 fixture->choose(fixture->category_box(QStringLiteral("Browser"), 0), {item("move"), "Medien"},

@@ -48,7 +48,8 @@ std::optional<QString> problem(const QString& item_type, const QString& key, con
     }
     if (item_type == QLatin1String("link") && key == QLatin1String("url"))
         return address_problem(text); // a link without an address has nothing to open
-    if (item_type == QLatin1String("system") && key == QLatin1String("type") && action_kind(text) == ActionKind::Unknown)
+    if (item_type == QLatin1String("system") && key == QLatin1String("type")
+        && action_kind(text) == ActionKind::Unknown)
         return reason("edit_dialog_bad_type", text);
     return std::nullopt;
 }
