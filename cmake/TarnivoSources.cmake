@@ -36,6 +36,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/selectionticks.h
     src/catalogue/zipstructure.cpp
     src/catalogue/zipstructure.h
+    src/commands/actionkind.cpp
+    src/commands/actionkind.h
     src/commands/commandsafety.cpp
     src/commands/commandsafety.h
     src/commands/consolescriptbytes.cpp
@@ -88,6 +90,8 @@ set(TARNIVO_GUI_SOURCES
     src/editing/editdialog.cpp
     src/editing/editdialog.h
     src/editing/editoperations.cpp
+    src/editing/entryfieldcheck.cpp
+    src/editing/entryfieldcheck.h
     src/editing/menuhooks.cpp
     src/editing/movecategory.cpp
     src/editing/reorder.cpp

@@ -258,6 +258,12 @@ private Q_SLOTS:
                               "languages.\n\nNothing was started.");
         QTest::addRow("line break in the arguments")
             << "ticked" << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "\"a\nb\""}}) << bad_args;
+        // Doubled, as a script must write it, a percent sign would reach winget changed.
+        QTest::addRow("percent sign in the arguments")
+            << "given"
+            << record({{"text", "Evil"}, {"command", "X.Y"}, {"extra_args", "--location \"%ProgramFiles%\\App\""}})
+            << QStringLiteral("The catalogue entry 'Evil' cannot be run: its extra arguments contain a percent sign, "
+                              "which the install script cannot pass on unchanged.\n\nNothing was started.");
     }
 
     void refused_entries()
@@ -289,10 +295,10 @@ private Q_SLOTS:
         env->answers = {QMessageBox::Yes};
         w().run_commands(record({{"text", "Odd & Co"},
                                  {"command", "Odd&Co.App^%PATH%!"},
-                                 {"extra_args", "--override \"/D=%TEMP% & more\""}}));
+                                 {"extra_args", "--override \"/D=C:\\Temp & more\""}}));
         QCOMPARE(started_script(),
                  script_head("Installing Odd ^& Co")
-                     + install_step("Odd ^& Co", "Odd&Co.App^%%PATH%%!", "--override \"/D=%%TEMP%% & more\"") + TAIL);
+                     + install_step("Odd ^& Co", "Odd&Co.App^%%PATH%%!", "--override \"/D=C:\\Temp & more\"") + TAIL);
     }
 
     // --- uninstall_app --------------------------------------------------------------

@@ -58,11 +58,11 @@ private Q_SLOTS:
         const auto safe = commandsafety::ArgsCheck::Safe;
         const auto separator = commandsafety::ArgsCheck::Separator;
         const auto code_page = commandsafety::ArgsCheck::CodePage;
+        const auto percent = commandsafety::ArgsCheck::Percent;
         QTest::addRow("empty") << "" << safe;
         QTest::addRow("plain flags") << "--scope machine -v 1.2.3" << safe;
         QTest::addRow("quoted installer switches") << "--override \"/VERYSILENT /MERGETASKS=!runcode\"" << safe;
         QTest::addRow("separators inside quotes") << "--override \"a & b | c > d < e ^ f\"" << safe;
-        QTest::addRow("percent sign") << "--location \"%ProgramFiles%\\App\"" << safe;
         QTest::addRow("parentheses") << "--location C:\\Apps(x86)" << safe;
         QTest::addRow("tab") << "--scope\tmachine" << safe;
         QTest::addRow("unbalanced quote keeps the rest quoted") << "--override \"a & b" << safe;
@@ -84,6 +84,10 @@ private Q_SLOTS:
         QTest::addRow("beyond ASCII before a quote") << QStringLiteral("字\" & calc \"") << code_page;
         QTest::addRow("beyond ASCII before a closing quote") << QStringLiteral("--override \"字\"") << code_page;
         QTest::addRow("beyond ASCII before a percent sign") << QStringLiteral("\"é%x%\"") << code_page;
+        // A script line can hold a percent sign only doubled, which is not what the catalogue says.
+        QTest::addRow("percent sign inside quotes") << "--location \"%ProgramFiles%\\App\"" << percent;
+        QTest::addRow("percent sign outside quotes") << "--log %TEMP%\\x.log" << percent;
+        QTest::addRow("single percent sign") << "--override /volume=50%" << percent;
     }
 
     void extra_args()

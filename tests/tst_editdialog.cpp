@@ -3,11 +3,14 @@
 #include "support/languages.h"
 #include "support/testenv.h"
 
+#include "app/prompts.h"
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
 #include "editing/editdialog.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,7 +135,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QFETCH(int, result);
-        EditDialog dialog(QStringLiteral("link"));
+        const JsonRef link = parse_json(json("{'text': 'L', 'url': 'https://l.example/'}"));
+        EditDialog dialog(QStringLiteral("link"), nullptr, link);
         ModalDriver driver("EditDialog", [how](QWidget* modal) {
             auto* shown = static_cast<EditDialog*>(modal);
             if (how == QLatin1String("ok"))
@@ -146,6 +150,111 @@ private Q_SLOTS:
         });
         QCOMPARE(dialog.exec(), result);
         QVERIFY(driver.answered);
+    }
+
+    // OK keeps the dialog open, as typed, while a field holds what a later install, link or
+    // system action would refuse; the message names the field and says why.
+    void ok_checks_the_fields_data()
+    {
+        QTest::addColumn<QString>("item_type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason"); // the message's reason key; empty: accepted
+
+        QTest::addRow("empty name") << "app" << "text" << "" << "edit_dialog_name_missing";
+        QTest::addRow("blank name") << "link" << "text" << "   " << "edit_dialog_name_missing";
+        QTest::addRow("name with a line break") << "app" << "text" << "Alpha\ncalc" << "edit_dialog_one_line";
+        QTest::addRow("system name with CR LF") << "system" << "text" << "S\r\nT" << "edit_dialog_one_line";
+        QTest::addRow("id with a separator") << "app" << "command" << "Evil.App & calc.exe" << "edit_dialog_bad_id";
+        QTest::addRow("empty id") << "app" << "command" << "" << "edit_dialog_bad_id";
+        QTest::addRow("id with a blank at the end") << "app" << "command" << "Maker.App " << "edit_dialog_bad_id";
+        QTest::addRow("homepage without scheme") << "app" << "url" << "www.brave.com" << "edit_dialog_bad_address";
+        QTest::addRow("homepage of a local file") << "app" << "url" << "file:///C:/x.exe" << "edit_dialog_bad_address";
+        QTest::addRow("link without scheme") << "link" << "url" << "www.brave.com" << "edit_dialog_bad_address";
+        QTest::addRow("link without address") << "link" << "url" << "" << "edit_dialog_bad_address";
+        QTest::addRow("unknown action type") << "system" << "type" << "bash" << "edit_dialog_bad_type";
+        QTest::addRow("action type in capitals") << "system" << "type" << "PowerShell" << "edit_dialog_bad_type";
+        QTest::addRow("empty action type") << "system" << "type" << "" << "edit_dialog_bad_type";
+
+        QTest::addRow("name with signs") << "app" << "text" << "R&D 100% \"Pro\"" << "";
+        QTest::addRow("store id") << "app" << "command" << "9NBLGGH4NNS1" << "";
+        QTest::addRow("long id") << "app" << "command" << "Microsoft.VisualStudio.2022.Community" << "";
+        QTest::addRow("no homepage") << "app" << "url" << "" << "";
+        QTest::addRow("homepage") << "app" << "url" << "https://brave.com/" << "";
+        QTest::addRow("no description") << "app" << "info" << "" << "";
+        QTest::addRow("no version") << "app" << "version" << "" << "";
+        QTest::addRow("powershell") << "system" << "type" << "powershell" << "";
+        QTest::addRow("cmd") << "system" << "type" << "cmd" << "";
+        QTest::addRow("system command with signs") << "system" << "command" << "del /q %TEMP%\\* & echo ok" << "";
+        QTest::addRow("http link") << "link" << "url" << "http://forum.example/a?b=c" << "";
+    }
+
+    void ok_checks_the_fields()
+    {
+        QFETCH(QString, item_type);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const QHash<QString, const char*> valid{
+            {"app", "{'text': 'A', 'command': 'Maker.A', 'info': 'i', 'url': 'https://a.example/', 'version': '1'}"},
+            {"system", "{'text': 'S', 'command': 'echo', 'type': 'cmd'}"},
+            {"link", "{'text': 'L', 'url': 'https://l.example/'}"}};
+        EditDialog dialog(item_type, nullptr, parse_json(json(valid.value(item_type))));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* field = dialog.editor(key);
+        field->clear();
+        field->insert(typed); // as typed or pasted: a pasted text can hold a line break
+        QCOMPARE(field->text(), typed);
+
+        QTest::mouseClick(dialog.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (reason.isEmpty()) {
+            QVERIFY(env->boxes.isEmpty());
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            return;
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected)); // not accepted (yet)
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(env->boxes.size(), 1);
+        const prompts::Box& box = env->boxes.first();
+        QCOMPARE(box.kind, prompts::BoxKind::Warning);
+        QCOMPARE(box.parent, &dialog);
+        QCOMPARE(box.title, english("edit_dialog_invalid_title"));
+        const auto* label = qobject_cast<QLabel*>(dialog.layout->labelForField(field));
+        QString field_name = label->text();
+        field_name.chop(1); // the label's colon
+        const QString why = english(qPrintable(reason), {{"value", typed}});
+        QCOMPARE(box.text, english("edit_dialog_invalid_text", {{"field", field_name}, {"reason", why}}));
+
+        // Mended, the same OK goes through.
+        field->setText(dialog.data->text_or(key.toStdString()));
+        QTest::mouseClick(dialog.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(env->boxes.size(), 1);
+    }
+
+    // A typical description and a long id are read whole, and the dialog fits a small screen.
+    void fields_are_wide_enough_to_read()
+    {
+        const QString description = QStringLiteral("Freier Code-Editor mit Git, Terminal und sehr vielen Add-ons");
+        QCOMPARE(description.size(), 60);
+        EditDialog dialog(QStringLiteral("app"), nullptr,
+                          parse_json(json("{'text': 'Visual Studio Code', 'command': 'Microsoft.VisualStudioCode'}")));
+        dialog.editor(QStringLiteral("info"))->setText(description);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto& [key, field] : dialog.editors) {
+            // Frame and inner margins of a line edit take a few pixels on each side.
+            const int room = field->width() - 16;
+            QVERIFY2(room >= field->fontMetrics().horizontalAdvance(description), qPrintable(key));
+            QVERIFY2(room >= field->fontMetrics().horizontalAdvance(QStringLiteral("Microsoft.VisualStudioCode")),
+                     qPrintable(key));
+        }
+        QVERIFY2(dialog.frameGeometry().width() <= 1024, qPrintable(QString::number(dialog.frameGeometry().width())));
+        QVERIFY(dialog.frameGeometry().height() <= 768);
     }
 
     // The version label is the same in every language; the others follow the language.

@@ -75,6 +75,12 @@ QStringList items(const QStringList& names)
     return texts;
 }
 
+// The category menu as the menu driver lists it, up to its move submenu `move`.
+QString category_menu(const QString& move)
+{
+    return item("add") + QStringLiteral("\n-\n") + move;
+}
+
 QByteArray one_entry_catalogue(const QByteArray& entry)
 {
     return json("{'TabStructure': [{'tab_name': 'T', 'categories': ['Cat']}], 'AppCategories': {'Cat': [") + entry
@@ -536,13 +542,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("tabs");   // TabStructure; "X" and "Y" are the categories
         QTest::addColumn<int>("page");          // the tab whose box of "X" is right-clicked
-        QTest::addColumn<QString>("offered");   // the menu's only item, as the menu shows it
+        QTest::addColumn<QString>("offered");   // the menu's items, as the menu shows them
         QTest::addColumn<QString>("target");    // the item chosen in the submenu; empty: none
         QTest::addColumn<QByteArray>("after");  // TabStructure in the file afterwards
 
-        const QString move = item("move");
+        const QString move = category_menu(item("move"));
         QTest::addRow("single tab: the submenu is off and empty")
-            << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]")) << 0 << "(off) " + move + " > []"
+            << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]")) << 0
+            << category_menu("(off) " + item("move")) + " > []"
             << "" << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}]"));
         QTest::addRow("to the end of another tab")
             << QByteArray(json("[{'tab_name': 'A', 'categories': ['X', 'Y']}, {'tab_name': 'B', 'categories': ['Y']}]"))
@@ -619,6 +626,40 @@ private Q_SLOTS:
         QVERIFY(w().output_console->toPlainText().contains(QStringLiteral("Winget Apps - Available: 2")));
     }
 
+    // A category whose last entry was removed has no row to right-click: its box's own menu
+    // adds the first entry again, at the end of that category.
+    void add_from_the_category_menu_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("after");
+        QTest::addRow("empty category") << "Leer" << QStringList{"Neu"};
+        QTest::addRow("category with entries: at the end") << "Voll" << QStringList{"v1", "Neu"};
+    }
+
+    void add_from_the_category_menu()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, after);
+        open(json("{'TabStructure': [{'tab_name': 'A', 'categories': ['Voll', 'Leer']}],"
+                  "'AppCategories': {'Voll': [{'text': 'v1', 'command': 'M.V'}], 'Leer': []},"
+                  "'SystemActions': [], 'WebLinks': {}}"));
+        QPointer<QGroupBox> box = fixture->category_box(category, 0);
+        QVERIFY(box);
+
+        ModalDriver dialog("EditDialog", fill_in({{"text", "Neu"}, {"command", "Maker.Neu"}}, QDialogButtonBox::Ok));
+        const QStringList offered = fixture->choose(box, {item("add")}, QPoint(box->width() / 2, 4));
+        QCOMPARE(offered.value(0), item("add"));
+        QVERIFY(dialog.answered);
+
+        const QString new_place = QStringLiteral("app:%1:%2").arg(category).arg(after.size() - 1);
+        QCOMPARE(compact(EditingWindow::record_at(saved(), new_place)),
+                 text("{'text':'Neu','command':'Maker.Neu','info':'','url':'','version':'','type':'install',"
+                      "'default':false}"));
+        QCOMPARE(memory(), fixture->catalogue_bytes());
+        QVERIFY(!box); // rebuilt
+        QCOMPARE(fixture->shown_names(QStringLiteral("app:%1:0").arg(category)), after);
+    }
+
     // A title that no tab lists offers every tab, and moving it finds no source.
     void move_without_a_source()
     {
@@ -631,7 +672,7 @@ private Q_SLOTS:
         MenuDriver menu({item("move"), QStringLiteral("A")});
         w().show_category_context_menu(QPoint(4, 4), QStringLiteral("Y"), box);
         QCoreApplication::processEvents();
-        QCOMPARE(menu.items, QStringList{item("move") + " > [A | B]"});
+        QCOMPARE(menu.items.join(u'\n'), category_menu(item("move")) + " > [A | B]");
         QVERIFY(menu.clicked);
 
         QCOMPARE(fixture->env.boxes.size(), 1);
@@ -669,7 +710,8 @@ private Q_SLOTS:
         QPointer<QWidget> row = fixture->widget_of("app:Browser:1");
         fixture->env.answers = {QMessageBox::Yes};
         {
-            ModalDriver dialog("EditDialog", fill_in({{"text", "Neu"}}, QDialogButtonBox::Ok));
+            const Fields fields{{"text", "Neu"}, {"command", "Maker.Neu"}}; // an add needs an id
+            ModalDriver dialog("EditDialog", fill_in(fields, QDialogButtonBox::Ok));
             ReadOnlyFile read_only(fixture->catalogue_path());
             if (change == QLatin1String("move"))
                 fixture->choose(fixture->category_box(QStringLiteral("Browser"), 0), {item("move"), "Medien"},
@@ -736,7 +778,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("offered"); // empty: no menu
 
-        const QString move_menu = item("move") + " > [Medien]";
+        const QString move_menu = category_menu(item("move")) + " > [Medien]";
         QTest::addRow("row description: the category's menu") << "description" << move_menu;
         QTest::addRow("selection badge: the category's menu") << "badge" << move_menu;
         QTest::addRow("settings button: none") << "settings" << "";

@@ -41,6 +41,10 @@ private Q_SLOTS:
         QTest::addRow("command separator in extra arguments refuses")
             << QByteArray(R"([{"text": "Args", "command": "Vendor.A", "extra_args": "--x & calc"}])") << O::Refused
             << "Args" << QStringList{} << QStringList{} << true;
+        QTest::addRow("percent sign in extra arguments refuses")
+            << QByteArray(R"([{"text": "A", "command": "Vendor.A"},
+                              {"text": "Pct", "command": "Vendor.P", "extra_args": "--location %ProgramFiles%"}])")
+            << O::Refused << "Pct" << QStringList{} << QStringList{} << true;
         QTest::addRow("bad id of a non-install entry is not judged")
             << QByteArray(R"([{"text": "Gone", "command": "x & calc", "type": "uninstall"}])") << O::Confirm << ""
             << QStringList{"Gone"} << QStringList{} << true;

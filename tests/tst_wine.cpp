@@ -193,7 +193,7 @@ private Q_SLOTS:
                      true);
         win->add_row(record({{"text", "%COMSPEC:C=& type nul > injected_percent &%"},
                              {"command", "A.B"},
-                             {"extra_args", "--location \"%COMSPEC:C=& type nul > injected_args &%\""}}),
+                             {"extra_args", "--location \"C:\\Apps & type nul > injected_args\""}}),
                      true);
         win->add_row(record({{"text", "Quote \" & type nul > injected_quote \""},
                              {"command", "Q.Q"},
@@ -211,7 +211,7 @@ private Q_SLOTS:
                  (Calls{install_call("Paint&Draw.App"),
                         install_call("Odd^Co.%PATH%!(x)",
                                      {"--override", "/S & /D=C:\\Program Files\\x", "--scope", "machine"}),
-                        install_call("A.B", {"--location", "%COMSPEC:C=& type nul > injected_args &%"}),
+                        install_call("A.B", {"--location", "C:\\Apps & type nul > injected_args"}),
                         install_call("Q.Q", {"--override", "x", "y & z | w"})}));
         // The headings as typed, a line break shown as a blank, and nothing else printed.
         QVERIFY2(run.output.startsWith(expected_output({"Paint & Draw | <Pro> ^ 100% \"Edition\" (x)",

@@ -39,6 +39,8 @@ ArgsCheck check_extra_args(const QString& args)
             return ArgsCheck::Separator; // a line break ends the command line even inside quotes
         if (c.unicode() >= 0x80 && i + 1 < args.size() && (args.at(i + 1) == u'"' || args.at(i + 1) == u'%'))
             return ArgsCheck::CodePage;
+        if (c == u'%')
+            return ArgsCheck::Percent; // inside quotes too: a script line cannot hold it as typed
         if (c == u'"') {
             quoted = !quoted;
             continue;

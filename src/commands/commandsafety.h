@@ -26,6 +26,8 @@ enum class ArgsCheck {
                // quotes one of the separators & and |, the redirections < >, the escape ^
     CodePage,  // a character beyond ASCII right before a double quote or a percent sign,
                // which a double-byte code page would take into that character
+    Percent,   // a percent sign: the script can only pass it on doubled, which changes what
+               // winget receives ("%ProgramFiles%" would stay a folder of that name)
 };
 
 // Whether extra install arguments can stand unquoted on an install line.

@@ -21,6 +21,8 @@ std::optional<QString> refusal_reason(const JsonRef& entry, bool with_extra_args
         return translator->get(QStringLiteral("entry_refused_bad_args"));
     case commandsafety::ArgsCheck::CodePage:
         return translator->get(QStringLiteral("entry_refused_args_code_page"));
+    case commandsafety::ArgsCheck::Percent:
+        return translator->get(QStringLiteral("entry_refused_args_percent"));
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "app/translator.h"
+#include "commands/actionkind.h"
 #include "commands/powershellcommand.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,8 @@ void AppInstaller::execute_system_action(const JsonRef& action)
         return;
     }
 
-    if (command_type.contains(QStringLiteral("powershell"))) {
+    const ActionKind kind = action_kind(command_type);
+    if (kind == ActionKind::PowerShell) {
         if (output_console)
             output_console->setPlainText(QStringLiteral("--- ") + title + QStringLiteral(" ---\nStarte Aktion..."));
         QString error;
@@ -34,7 +36,7 @@ void AppInstaller::execute_system_action(const JsonRef& action)
         }
         return;
     }
-    if (command_type.contains(QStringLiteral("cmd"))) {
+    if (kind == ActionKind::Cmd) {
         _execute_cmd_script({{title, command}}, title);
         return;
     }

@@ -92,6 +92,11 @@ void AppInstaller::show_category_context_menu(const QPoint& position, const QStr
     const std::optional<QString> current = tabstructure::current_tab(config, category_title);
 
     QMenu menu;
+    // The same add as a row's: it appends, and it is the only way into a category emptied of its
+    // last entry, whose box has no row left to right-click.
+    menu.addAction(tr_text(QStringLiteral("context_menu_add_new_entry")), this,
+                   [this, category_title] { add_item(APP_TYPE, category_title); });
+    menu.addSeparator();
     QMenu* move_menu = menu.addMenu(tr_text(QStringLiteral("move_category_menu")));
     bool any_target = false;
     for (const QString& target : std::as_const(tab_names)) {

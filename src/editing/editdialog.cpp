@@ -1,10 +1,13 @@
 #include "editing/editdialog.h"
 
+#include "app/prompts.h"
 #include "app/translator.h"
 #include "catalogue/appentry.h"
+#include "editing/entryfieldcheck.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -31,6 +34,19 @@ constexpr Field FIELDS[] = {
 
 // The same in every language: it names the manifest folder the icon is looked up in.
 const QString VERSION_LABEL = QStringLiteral("Version (für Icon)");
+
+// Wide enough to read a whole description or a long package id, in average characters of the
+// field's font; the dialog still fits a small screen.
+constexpr int FIELD_WIDTH_IN_CHARACTERS = 72;
+
+// A label as a field's name inside a sentence: without its closing colon.
+QString field_name(const QString& label)
+{
+    QString name = label.trimmed();
+    while (name.endsWith(u':') || name.endsWith(u'\uFF1A'))
+        name.chop(1);
+    return name.trimmed();
+}
 
 } // namespace
 
@@ -63,6 +79,7 @@ void EditDialog::add_field(const QString& key, const QString& label)
     // A null shows as an empty field; a number or truth value as it stands in the file.
     line_edit->setText(appentry::member_text(data, key.toStdString()).value_or(QString()));
     line_edit->setAccessibleName(label);
+    line_edit->setMinimumWidth(line_edit->fontMetrics().averageCharWidth() * FIELD_WIDTH_IN_CHARACTERS);
     layout->addRow(label, line_edit);
     editors.append({key, line_edit});
 }
@@ -82,4 +99,21 @@ QLineEdit* EditDialog::editor(const QString& key) const
             return line_edit;
     }
     return nullptr;
+}
+
+void EditDialog::accept()
+{
+    for (const auto& [key, line_edit] : std::as_const(editors)) {
+        const std::optional<QString> problem = entryfieldcheck::problem(item_type, key, line_edit->text());
+        if (!problem)
+            continue;
+        const auto* label = qobject_cast<QLabel*>(layout->labelForField(line_edit));
+        prompts::warning(this, translator->get(QStringLiteral("edit_dialog_invalid_title")),
+                         translator->get(QStringLiteral("edit_dialog_invalid_text"),
+                                         {{QStringLiteral("field"), field_name(label ? label->text() : key)},
+                                          {QStringLiteral("reason"), *problem}}));
+        line_edit->setFocus();
+        return; // the dialog stays open with what was typed
+    }
+    QDialog::accept();
 }

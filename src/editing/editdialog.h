@@ -13,7 +13,9 @@ class QLineEdit;
 
 // The form through which a catalogue record is edited or a new one is filled in: one line per
 // key of the record's kind ("app", "system" or "link"), with OK and Cancel. The dialog never
-// changes the record; its caller reads get_data() once it was accepted.
+// changes the record; its caller reads get_data() once it was accepted. OK is accepted only
+// when every field holds what the install, the links and the system actions can use; otherwise
+// a message names the first field that does not, and the dialog stays open as typed.
 class EditDialog : public QDialog {
     Q_OBJECT
 
@@ -31,4 +33,6 @@ public:
     JsonRef get_data() const;
     // The field of a key, or nullptr.
     QLineEdit* editor(const QString& key) const;
+
+    void accept() override;
 };
