@@ -224,7 +224,8 @@ private Q_SLOTS:
         QTest::addRow("200, German") << 200 << "de" << QString() << "… und 185 weitere";
         QTest::addRow("200 long names") << 200 << "en" << words << "… and 185 more";
         QTest::addRow("200 long names without blanks") << 200 << "en" << QString(300, u'x') << "… and 185 more";
-        QTest::addRow("names over many lines") << 20 << "en" << QStringLiteral("\nline").repeated(20) << "… and 5 more";
+        QTest::addRow("names over many lines")
+            << 20 << "en" << QStringLiteral("\nline").repeated(20) << "… and 5 more";
     }
 
     void install_question_fits_the_screen()
@@ -278,7 +279,8 @@ private Q_SLOTS:
         }
         if (!more.isEmpty())
             QCOMPARE(lines.last(), more);
-        QVERIFY2(box_height < available.height(), qPrintable(QStringLiteral("%1 of %2").arg(box_height).arg(available.height())));
+        QVERIFY2(box_height < available.height(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(box_height).arg(available.height())));
         QVERIFY(yes_on_screen);
 
         // The install covers every tick, under the full names.
@@ -574,8 +576,9 @@ private Q_SLOTS:
         QFETCH(QString, console);
         platform::set_shell_handler([this, outcome](const platform::ShellRequest& request, QString* error) {
             env->shell_requests.append(request);
-            *error = outcome == platform::ShellOutcome::Cancelled ? QStringLiteral("The operation was canceled by the user.")
-                                                                  : QStringLiteral("no shell");
+            *error = outcome == platform::ShellOutcome::Cancelled
+                ? QStringLiteral("The operation was canceled by the user.")
+                : QStringLiteral("no shell");
             return outcome;
         });
         w().update_all_apps();

@@ -13,8 +13,9 @@ QString install_question_apps(const QStringList& names, const QFontMetrics& metr
         lines.append(metrics.elidedText(QStringLiteral("• ") + name, Qt::ElideRight, max_line_width));
     }
     if (names.size() > INSTALL_QUESTION_NAMES) {
+        const QString rest = QString::number(names.size() - INSTALL_QUESTION_NAMES);
         lines.append(translator->get(QStringLiteral("install_confirm_more"), QStringLiteral("… and {count} more"),
-                                     {{QStringLiteral("count"), QString::number(names.size() - INSTALL_QUESTION_NAMES)}}));
+                                     {{QStringLiteral("count"), rest}}));
     }
     return lines.join(u'\n');
 }
