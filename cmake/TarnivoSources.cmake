@@ -44,6 +44,8 @@ set(TARNIVO_BASE_SOURCES
     src/commands/consolescriptbytes.h
     src/commands/installplan.cpp
     src/commands/installplan.h
+    src/commands/installquestion.cpp
+    src/commands/installquestion.h
     src/commands/powershellcommand.cpp
     src/commands/powershellcommand.h
     src/commands/scriptstep.h
@@ -83,6 +85,7 @@ set(TARNIVO_GUI_SOURCES
     src/catalogue/reload.cpp
     src/catalogue/settingsstore.cpp
     src/commands/consolescript.cpp
+    src/commands/declinedelevation.h
     src/commands/systemactions.cpp
     src/commands/versioncheck.cpp
     src/commands/wingetcommands.cpp

@@ -1,7 +1,9 @@
 // The command operations of the main window with scripted answers: what is asked, what is
 // written into the script of a run and what the shell is asked to start.
 #include "app/paths.h"
+#include "app/translator.h"
 #include "support/commandwindow.h"
+#include "support/popupdriver.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -204,6 +208,87 @@ private Q_SLOTS:
                                        + install_step("Beta", "B.B") + TAIL);
     }
 
+    // However many apps are ticked, the question lists a few of them and counts the rest, so
+    // that its Yes and No stay on the screen; the install still covers every tick.
+    void install_question_fits_the_screen_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tail"); // what follows "Application number <n>" in every name
+        QTest::addColumn<QString>("more"); // the last line of the question; empty: no such line
+
+        const QString words = QStringLiteral(" with a very long name").repeated(15);
+        QTest::addRow("15: all named") << 15 << "en" << QString() << QString();
+        QTest::addRow("16: one counted") << 16 << "en" << QString() << "… and 1 more";
+        QTest::addRow("200") << 200 << "en" << QString() << "… and 185 more";
+        QTest::addRow("200, German") << 200 << "de" << QString() << "… und 185 weitere";
+        QTest::addRow("200 long names") << 200 << "en" << words << "… and 185 more";
+        QTest::addRow("200 long names without blanks") << 200 << "en" << QString(300, u'x') << "… and 185 more";
+        QTest::addRow("names over many lines")
+            << 20 << "en" << QStringLiteral("\nline").repeated(20) << "… and 5 more";
+    }
+
+    void install_question_fits_the_screen()
+    {
+        QFETCH(int, ticked);
+        QFETCH(QString, language);
+        QFETCH(QString, tail);
+        QFETCH(QString, more);
+        translator->load_language(language);
+        QByteArray steps;
+        for (int i = 1; i <= ticked; ++i) {
+            const QString name = QStringLiteral("Application number %1").arg(i) + tail;
+            const QString id = QStringLiteral("Maker.App%1").arg(i);
+            win->add_row(record({{"text", name}, {"command", id}}), true);
+            if (!tail.contains(u'\n'))
+                steps += install_step(qPrintable(name), qPrintable(id));
+        }
+
+        // The real question box, answered with the mouse where the user would see Yes.
+        prompts::set_box_responder({});
+        QString text;
+        int box_height = 0;
+        QRect available;
+        bool yes_on_screen = false;
+        ModalDriver driver("QMessageBox", [&](QWidget* modal) {
+            auto* box = static_cast<QMessageBox*>(modal);
+            text = box->text();
+            box_height = box->frameGeometry().height();
+            available = box->screen()->availableGeometry();
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            yes_on_screen = available.contains(QRect(yes->mapToGlobal(QPoint(0, 0)), yes->size()));
+            if (yes_on_screen)
+                QTest::mouseClick(yes, Qt::LeftButton);
+            else
+                box->button(QMessageBox::No)->click();
+        });
+        w().run_commands();
+        QVERIFY(driver.answered);
+
+        // The count line, a blank line, a line per listed name and the line for the rest.
+        const QStringList lines = text.split(u'\n');
+        const int listed = qMin(ticked, 15);
+        QCOMPARE(lines.size(), 2 + listed + (more.isEmpty() ? 0 : 1));
+        for (int i = 1; i <= listed; ++i) {
+            const QString line = lines[1 + i];
+            const QString name = QStringLiteral("Application number %1").arg(i);
+            if (tail.isEmpty())
+                QCOMPARE(line, QStringLiteral("• ") + name);
+            else
+                QVERIFY2(line.startsWith(QStringLiteral("• ") + name) && line.endsWith(u'…'), qPrintable(line));
+        }
+        if (!more.isEmpty())
+            QCOMPARE(lines.last(), more);
+        QVERIFY2(box_height < available.height(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(box_height).arg(available.height())));
+        QVERIFY(yes_on_screen);
+
+        // The install covers every tick, under the full names.
+        const QByteArray script = started_script();
+        QCOMPARE(script.count("winget install -e --id "), ticked);
+        QVERIFY(script.contains(steps));
+    }
+
     void entry_without_text_or_command_ends_silently_data()
     {
         QTest::addColumn<JsonRef>("item");
@@ -314,13 +399,13 @@ private Q_SLOTS:
                             << "Do you really want to uninstall 'Alpha'?" << QByteArray();
         QTest::addRow("Yes") << record({{"text", "Alpha"}, {"command", "A.A"}, {"type", "link"}}) << true
                              << "Do you really want to uninstall 'Alpha'?"
-                             << script_head("Installing Alpha")
+                             << script_head("Uninstalling Alpha")
                                     + "echo.\r\necho --- Alpha ---\r\n"
                                       "winget uninstall --id \"A.A\" --accept-source-agreements\r\n"
                                     + TAIL;
         QTest::addRow("without text: App") << record({{"command", "A.A"}}) << true
                                            << "Do you really want to uninstall 'App'?"
-                                           << script_head("Installing App")
+                                           << script_head("Uninstalling App")
                                                   + "echo.\r\necho --- App ---\r\nwinget uninstall --id \"A.A\" "
                                                     "--accept-source-agreements\r\n"
                                                   + TAIL;
@@ -345,6 +430,27 @@ private Q_SLOTS:
             expect_nothing_started();
         else
             QCOMPARE(started_script(), expected);
+    }
+
+    void uninstall_is_titled_uninstalling_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+
+        QTest::addRow("English") << "en" << "Uninstalling Alpha";
+        QTest::addRow("German") << "de" << "Deinstallation von Alpha";
+        QTest::addRow("Japanese") << "ja" << QStringLiteral("Alpha をアンインストールしています");
+    }
+
+    void uninstall_is_titled_uninstalling()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        translator->load_language(language);
+        env->answers = {QMessageBox::Yes};
+        w().uninstall_app(record({{"text", "Alpha"}, {"command", "A.A"}}));
+        QVERIFY(started_script().startsWith("@echo off\r\ntitle " + title.toUtf8() + "\r\n"));
+        QCOMPARE(console_text(), QStringLiteral("--- ") + title + QStringLiteral(" ---\nCreating script..."));
     }
 
     // --- update, repair and the script file ------------------------------------------
@@ -453,18 +559,46 @@ private Q_SLOTS:
         QCOMPARE(console_text(), "--- Winget Update ---\nCreating script...");
     }
 
+    // A script the shell did not start goes. A No at the elevation prompt is the user's choice:
+    // one line in the console and no box; any other failure is reported.
+    void shell_request_fails_data()
+    {
+        QTest::addColumn<platform::ShellOutcome>("outcome");
+        QTest::addColumn<bool>("error_box");
+        QTest::addColumn<QString>("console");
+
+        QTest::addRow("elevation declined")
+            << platform::ShellOutcome::Cancelled << false
+            << "--- Winget Update ---\nCreating script...\nCancelled: administrator rights were declined, nothing was "
+               "started.";
+        QTest::addRow("other failure") << platform::ShellOutcome::Failed << true
+                                       << "--- Winget Update ---\nCreating script...";
+    }
+
     void shell_request_fails()
     {
-        platform::set_shell_handler([](const platform::ShellRequest&, QString* error) {
-            *error = QStringLiteral("no shell");
-            return false;
+        QFETCH(platform::ShellOutcome, outcome);
+        QFETCH(bool, error_box);
+        QFETCH(QString, console);
+        platform::set_shell_handler([this, outcome](const platform::ShellRequest& request, QString* error) {
+            env->shell_requests.append(request);
+            *error = outcome == platform::ShellOutcome::Cancelled
+                ? QStringLiteral("The operation was canceled by the user.")
+                : QStringLiteral("no shell");
+            return outcome;
         });
         w().update_all_apps();
-        QCOMPARE(env->boxes.size(), 1);
-        QCOMPARE(env->boxes[0].kind, prompts::BoxKind::Critical);
-        QCOMPARE(env->boxes[0].text, "The command could not be started:\nno shell");
+        QCOMPARE(env->shell_requests.size(), 1);
+        QVERIFY(!QFileInfo::exists(env->shell_requests.first().file));
         QVERIFY(script_files().isEmpty()); // nothing started, nothing left behind
-        QCOMPARE(console_text(), "--- Winget Update ---\nCreating script...");
+        if (error_box) {
+            QCOMPARE(env->boxes.size(), 1);
+            QCOMPARE(env->boxes[0].kind, prompts::BoxKind::Critical);
+            QCOMPARE(env->boxes[0].text, "The command could not be started:\nno shell");
+        } else {
+            QVERIFY(env->boxes.isEmpty());
+        }
+        QCOMPARE(console_text(), console);
     }
 
     // --- system actions, settings pages, Store ----------------------------------------
@@ -544,18 +678,37 @@ private Q_SLOTS:
         QCOMPARE(console_text(), BEFORE);
     }
 
+    void powershell_start_fails_data()
+    {
+        QTest::addColumn<platform::ShellOutcome>("outcome");
+        QTest::addColumn<bool>("error_box");
+        QTest::addColumn<QString>("console");
+
+        QTest::addRow("elevation declined")
+            << platform::ShellOutcome::Cancelled << false
+            << "--- PS ---\nStarte Aktion...\nCancelled: administrator rights were declined, nothing was started.";
+        QTest::addRow("other failure") << platform::ShellOutcome::Failed << true << "--- PS ---\nStarte Aktion...";
+    }
+
     void powershell_start_fails()
     {
-        platform::set_shell_handler([](const platform::ShellRequest&, QString* error) {
+        QFETCH(platform::ShellOutcome, outcome);
+        QFETCH(bool, error_box);
+        QFETCH(QString, console);
+        platform::set_shell_handler([outcome](const platform::ShellRequest&, QString* error) {
             *error = QStringLiteral("no shell");
-            return false;
+            return outcome;
         });
         w().execute_system_action(record({{"text", "PS"}, {"command", "x"}, {"type", "powershell"}}));
-        QCOMPARE(env->boxes.size(), 1);
-        QCOMPARE(env->boxes[0].kind, prompts::BoxKind::Critical);
-        QCOMPARE(env->boxes[0].title, "Error");
-        QCOMPARE(env->boxes[0].text, "The command could not be started:\nno shell");
-        QCOMPARE(console_text(), "--- PS ---\nStarte Aktion...");
+        if (error_box) {
+            QCOMPARE(env->boxes.size(), 1);
+            QCOMPARE(env->boxes[0].kind, prompts::BoxKind::Critical);
+            QCOMPARE(env->boxes[0].title, "Error");
+            QCOMPARE(env->boxes[0].text, "The command could not be started:\nno shell");
+        } else {
+            QVERIFY(env->boxes.isEmpty());
+        }
+        QCOMPARE(console_text(), console);
     }
 
     void settings_page_data()
@@ -587,7 +740,7 @@ private Q_SLOTS:
     {
         platform::set_shell_handler([](const platform::ShellRequest&, QString* error) {
             *error = QStringLiteral("no shell");
-            return false;
+            return platform::ShellOutcome::Failed;
         });
         w()._open_ms_settings(QStringLiteral("ms-settings:colors"));
         QCOMPARE(env->boxes.size(), 1);
@@ -609,7 +762,7 @@ private Q_SLOTS:
 
         platform::set_shell_handler([](const platform::ShellRequest&, QString* error) {
             *error = QStringLiteral("no shell");
-            return false;
+            return platform::ShellOutcome::Failed;
         });
         w().open_store_updates();
         QCOMPARE(env->boxes.size(), 1);

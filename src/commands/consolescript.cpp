@@ -4,6 +4,7 @@
 #include "app/prompts.h"
 #include "app/translator.h"
 #include "commands/consolescriptbytes.h"
+#include "commands/declinedelevation.h"
 #include "platform/platform.h"
 
 #include <QDateTime>
@@ -83,10 +84,15 @@ void AppInstaller::_execute_cmd_script(const ScriptSteps& commands, const QStrin
         return;
     }
     remove_old_scripts();
-    // A script the shell could not start (a declined elevation included) is reported and
-    // removed; nothing would ever run it.
-    if (!platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error)) {
-        QFile::remove(*path);
+    // A script the shell did not start is removed, as nothing would ever run it. A No at the
+    // elevation prompt is the user's own choice and gets a line in the console, not an error box.
+    const platform::ShellOutcome outcome =
+        platform::shell_execute({QStringLiteral("runas"), QDir::toNativeSeparators(*path), QString()}, &error);
+    if (outcome == platform::ShellOutcome::Started)
+        return;
+    QFile::remove(*path);
+    if (outcome == platform::ShellOutcome::Cancelled)
+        note_declined_elevation(output_console);
+    else
         report(error);
-    }
 }

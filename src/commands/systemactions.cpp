@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "app/translator.h"
 #include "commands/actionkind.h"
+#include "commands/declinedelevation.h"
 #include "commands/powershellcommand.h"
 #include "platform/platform.h"
 
@@ -27,9 +28,11 @@ void AppInstaller::execute_system_action(const JsonRef& action)
         if (output_console)
             output_console->setPlainText(QStringLiteral("--- ") + title + QStringLiteral(" ---\nStarte Aktion..."));
         QString error;
-        if (!platform::shell_execute({QStringLiteral("runas"), QStringLiteral("powershell.exe"),
-                                      powershell_parameters(command)},
-                                     &error)) {
+        const platform::ShellOutcome outcome = platform::shell_execute(
+            {QStringLiteral("runas"), QStringLiteral("powershell.exe"), powershell_parameters(command)}, &error);
+        if (outcome == platform::ShellOutcome::Cancelled) {
+            note_declined_elevation(output_console);
+        } else if (outcome == platform::ShellOutcome::Failed) {
             prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
                               translator->get(QStringLiteral("script_execution_error_text"),
                                               {{QStringLiteral("error"), error}}));
@@ -50,7 +53,7 @@ void AppInstaller::_open_ms_settings(const QString& uri)
     if (output_console)
         output_console->setPlainText(QStringLiteral("Öffne Systemeinstellungen -> ") + page + QStringLiteral("..."));
     QString error;
-    if (platform::shell_execute({QStringLiteral("open"), uri, QString()}, &error))
+    if (platform::shell_execute({QStringLiteral("open"), uri, QString()}, &error) == platform::ShellOutcome::Started)
         return;
     prompts::critical(this, translator->get(QStringLiteral("unexpected_error_title")),
                       QStringLiteral("Die Einstellungen konnten nicht geöffnet werden:\n") + error);
@@ -61,9 +64,10 @@ void AppInstaller::_open_ms_settings(const QString& uri)
 void AppInstaller::open_store_updates()
 {
     QString error;
-    if (!platform::shell_execute({QStringLiteral("open"), QStringLiteral("ms-windows-store://downloadsandupdates"),
-                                  QString()},
-                                 &error)) {
+    if (platform::shell_execute({QStringLiteral("open"), QStringLiteral("ms-windows-store://downloadsandupdates"),
+                                 QString()},
+                                &error)
+        != platform::ShellOutcome::Started) {
         prompts::warning(this, QStringLiteral("Store"), QStringLiteral("Could not open the Store updates page:\n") + error);
     }
 }

@@ -4,12 +4,16 @@
 #include "app/translator.h"
 #include "catalogue/appentry.h"
 #include "commands/installplan.h"
+#include "commands/installquestion.h"
 #include "commands/wingetlines.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScreen>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -26,6 +30,23 @@ void show_refusal(QWidget* parent, const QString& app, const QString& reason)
     prompts::warning(parent, translator->get(QStringLiteral("entry_refused_title")),
                      translator->get(QStringLiteral("entry_refused_text"),
                                      {{QStringLiteral("app"), app}, {QStringLiteral("reason"), reason}}));
+}
+
+// The font of a message box's text over `window`: the window's style sheet sets it.
+QFontMetrics message_font_metrics(QWidget* window)
+{
+    QLabel probe(window);
+    probe.ensurePolished();
+    return probe.fontMetrics();
+}
+
+// The pixels that one line of a message box's text may take without wrapping: the box wraps
+// its text beyond half the screen's width (500 pixels at most), less its icon and margins.
+int message_line_width(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    const int half_screen = screen ? screen->availableGeometry().width() / 2 : 500;
+    return std::max(std::min(half_screen, 500) - 120, 160);
 }
 
 } // namespace
@@ -64,16 +85,13 @@ void AppInstaller::run_commands(const JsonRef& single_action)
         show_refusal(this, plan.refused_app, plan.reason);
     if (plan.outcome != InstallPlan::Outcome::Confirm)
         return;
-    QStringList app_lines;
-    for (const QString& name : plan.app_names)
-        app_lines.append(QStringLiteral("• ") + name);
-
     const bool yes = prompts::question(
         this, translator->get(QStringLiteral("install_confirm_title"), QStringLiteral("Confirm installation")),
         translator->get(QStringLiteral("install_confirm_text"),
                         QStringLiteral("Install the following {count} app(s)?\n\n{apps}"),
                         {{QStringLiteral("count"), QString::number(actions.size())},
-                         {QStringLiteral("apps"), app_lines.join(u'\n')}}));
+                         {QStringLiteral("apps"), install_question_apps(plan.app_names, message_font_metrics(this),
+                                                                         message_line_width(this))}}));
     if (!yes)
         return;
 
@@ -103,7 +121,8 @@ void AppInstaller::uninstall_app(const JsonRef& action)
     if (!yes || !id)
         return;
     const ScriptSteps steps{{name, winget_uninstall_line(*id)}};
-    execute_commands_new_terminal(steps, translator->get(QStringLiteral("action_title_single"),
+    execute_commands_new_terminal(steps, translator->get(QStringLiteral("action_title_uninstall"),
+                                                         QStringLiteral("Uninstalling {text}"),
                                                          {{QStringLiteral("text"), name}}));
 }
 

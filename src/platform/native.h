@@ -33,13 +33,14 @@ bool make_private_folder(const std::wstring& path, std::wstring* error);
 
 struct ShellResult {
     bool ok = true;
+    bool cancelled = false; // the user declined the elevation prompt
     std::wstring error;
 };
 
 // Asks the shell to act on a file, program or address with a verb ("open", "runas"):
 // no owner window, no working folder, a normal window. A failure with its reason when the
 // shell could not start it: a missing file, no program for the address, a declined
-// elevation. What the started program then does is not reported.
+// elevation (then also `cancelled`). What the started program then does is not reported.
 ShellResult shell_execute(const std::wstring& verb, const std::wstring& file,
                           const std::wstring& parameters);
 

@@ -159,6 +159,7 @@ ShellResult shell_execute(const std::wstring& verb, const std::wstring& file, co
     ShellResult result;
     result.ok = false;
     const DWORD last = GetLastError();
+    result.cancelled = last == ERROR_CANCELLED;
     result.error = last != ERROR_SUCCESS ? last_error_text(last) : shell_error_text(answer);
     return result;
 }

@@ -59,20 +59,22 @@ bool make_private_folder(const QString& path, QString* error)
     return false;
 }
 
-bool shell_execute(const ShellRequest& request, QString* error)
+ShellOutcome shell_execute(const ShellRequest& request, QString* error)
 {
     if (shell_handler)
         return shell_handler(request, error);
     const native::ShellResult result = native::shell_execute(
         request.verb.toStdWString(), request.file.toStdWString(), request.parameters.toStdWString());
-    if (!result.ok && error)
+    if (result.ok)
+        return ShellOutcome::Started;
+    if (error)
         *error = QString::fromStdWString(result.error);
-    return result.ok;
+    return result.cancelled ? ShellOutcome::Cancelled : ShellOutcome::Failed;
 }
 
 bool open_in_browser(const QString& address, QString* error)
 {
-    return shell_execute(ShellRequest{QStringLiteral("open"), address, QString()}, error);
+    return shell_execute(ShellRequest{QStringLiteral("open"), address, QString()}, error) == ShellOutcome::Started;
 }
 
 HiddenCommandResult run_hidden_command(const QString& command_line)

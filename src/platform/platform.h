@@ -36,10 +36,15 @@ struct ShellRequest {
     QString parameters; // empty for none
 };
 
-// Hands the request to the shell. Returns false with `error` set when the shell could not
-// start it (a missing file, no program for the address, a declined elevation); what the
-// started program does is not reported.
-bool shell_execute(const ShellRequest& request, QString* error = nullptr);
+enum class ShellOutcome {
+    Started,   // the shell started what was asked
+    Cancelled, // the user said No to the elevation prompt: a choice, not a failure
+    Failed,    // a missing file, no program for the address, anything else
+};
+
+// Hands the request to the shell. Unless it was started, `error` tells why; what the started
+// program does is not reported.
+ShellOutcome shell_execute(const ShellRequest& request, QString* error = nullptr);
 
 // Opens a web address in the user's default browser (through the shell's "open").
 bool open_in_browser(const QString& address, QString* error = nullptr);
@@ -62,7 +67,7 @@ void run_hidden_command_async(QObject* context, const QString& command_line,
                               std::function<void(const HiddenCommandResult&)> done);
 
 // Test seams. An empty function restores the system's own behaviour.
-using ShellHandler = std::function<bool(const ShellRequest&, QString* error)>;
+using ShellHandler = std::function<ShellOutcome(const ShellRequest&, QString* error)>;
 void set_shell_handler(ShellHandler handler);
 using ErrorBoxHandler = std::function<void(const QString& title, const QString& text)>;
 void set_error_box_handler(ErrorBoxHandler handler);

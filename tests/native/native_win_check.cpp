@@ -64,6 +64,7 @@ void check_shell()
         const native::ShellResult result = native::shell_execute(verb, missing, L"");
         check(!result.ok, verb == std::wstring(L"open") ? "opening a missing file fails" : "elevating a missing file fails");
         check(!result.error.empty(), "the failure has a reason");
+        check(!result.cancelled, "a missing file is no declined elevation");
     }
 }
 

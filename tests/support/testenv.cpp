@@ -62,7 +62,7 @@ TestEnvironment::TestEnvironment(const QByteArray& catalogue, const QString& lan
     });
     platform::set_shell_handler([this](const platform::ShellRequest& request, QString*) {
         shell_requests.append(request);
-        return true;
+        return platform::ShellOutcome::Started;
     });
     platform::set_error_box_handler([this](const QString& title, const QString& text) {
         error_boxes.append({title, text});
