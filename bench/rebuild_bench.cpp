@@ -7,6 +7,7 @@
 #include "scroll_bench.h"
 #include "search_bench.h"
 #include "settings_bench.h"
+#include "titles_bench.h"
 
 #include "app/paths.h"
 #include "app/translator.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
 
-    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, scroll, rebuild) runs only those.
+    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, scroll, titles, rebuild) runs only those.
     const QList<QByteArray> only = qgetenv("TARNIVO_BENCH_ONLY").split(',');
     const auto wanted = [&only](const char* part) { return only == QList<QByteArray>{QByteArray()} || only.contains(part); };
     if (wanted("json"))
@@ -180,6 +181,8 @@ int main(int argc, char** argv)
         run_search_bench(window);
     if (wanted("scroll"))
         run_scroll_bench(window);
+    if (wanted("titles"))
+        run_titles_bench(window);
     if (!wanted("rebuild"))
         return 0;
 

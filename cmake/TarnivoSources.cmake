@@ -30,6 +30,8 @@ set(TARNIVO_BASE_SOURCES
     src/catalogue/jsonwriter.h
     src/catalogue/marks.cpp
     src/catalogue/marks.h
+    src/catalogue/memberlookup.cpp
+    src/catalogue/memberlookup.h
     src/catalogue/membernameindex.cpp
     src/catalogue/membernameindex.h
     src/catalogue/selectionticks.cpp

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QtEndian>
@@ -40,6 +41,9 @@ const QString kMissing = QStringLiteral("Die ZIP-Datei ist ungültig (fehlende j
 const QByteArray kArchiveSettings = crlf("{\n    \"checkboxes\": {\n        \"Maker.Browser\": true,\n"
                                           "        \"Maker.Second\": false\n    },\n    \"window_geometry\": \"\",\n"
                                           "    \"language\": \"fr\"\n}");
+
+// The smallest catalogue that the window shows as tabs and not as its error tab.
+const QByteArray kArchiveCatalogue(R"({"TabStructure": [{"tab_name": "Neu", "categories": []}]})");
 
 void make_zip(const QString& path, const Members& members, bool deflate = true)
 {
@@ -188,6 +192,8 @@ private Q_SLOTS:
     void cancelled_or_declined_import_changes_nothing();
     void bad_archive_is_refused_data();
     void bad_archive_is_refused();
+    void catalogue_shape_decides_the_import_data();
+    void catalogue_shape_decides_the_import();
     void damaged_member_is_refused();
     void archive_must_check_out_as_a_whole_data();
     void archive_must_check_out_as_a_whole();
@@ -395,7 +401,7 @@ void TestBackup::bad_archive_is_refused_data()
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QString>("reason");  // the error's text, or its start when it ends in "…"
 
-    const QByteArray catalogue("{}");
+    const QByteArray catalogue = kArchiveCatalogue;
     const auto invalid_catalogue = en_text("import_invalid_catalogue").section(u'{', 0, 0) + u'…';
     const auto invalid_settings = en_text("import_invalid_settings").section(u'{', 0, 0) + u'…';
 
@@ -430,7 +436,8 @@ void TestBackup::bad_archive_is_refused_data()
                    {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;
     QTest::addRow("apps.json with a web link without address")
-        << Members{{"apps.json", R"({"WebLinks": {"Docs": [{"text": "Docs"}]}})"}, {"settings.json", kArchiveSettings}}
+        << Members{{"apps.json", R"({"TabStructure": [{}], "WebLinks": {"Docs": [{"text": "Docs"}]}})"},
+                   {"settings.json", kArchiveSettings}}
         << QByteArray() << invalid_catalogue;
     QTest::addRow("broken settings.json")
         << Members{{"apps.json", catalogue}, {"settings.json", "{\"checkboxes\": "}} << QByteArray() << invalid_settings;
@@ -490,6 +497,85 @@ void TestBackup::bad_archive_is_refused()
     QVERIFY(window->config == config);
 }
 
+void TestBackup::catalogue_shape_decides_the_import_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<QString>("reason"); // a part of the error's text; empty: imported
+
+    const QByteArray tab(R"({"tab_name": "T", "categories": ["C"]})");
+    const auto with_tab = [&tab](const char* more) {
+        return QByteArray(R"({"TabStructure": [)") + tab + "]" + (*more ? ", " : "") + more + "}";
+    };
+    // The window would show only its error tab.
+    QTest::addRow("tab structure a number") << QByteArray(R"({"TabStructure": 5})") << "\"TabStructure\" is not a list";
+    QTest::addRow("tab structure null") << QByteArray(R"({"TabStructure": null})") << "\"TabStructure\" is not a list";
+    QTest::addRow("tab structure an object")
+        << QByteArray(R"({"TabStructure": )") + tab + "}" << "\"TabStructure\" is not a list";
+    QTest::addRow("tab structure missing") << QByteArray(R"({"AppCategories": {"C": []}})")
+                                           << "\"TabStructure\" is missing";
+    QTest::addRow("tab structure empty") << QByteArray(R"({"TabStructure": []})") << "\"TabStructure\" lists no tab";
+    QTest::addRow("a tab that is no record")
+        << QByteArray(R"({"TabStructure": [)") + tab + R"(, "C"]})" << "tab 2 of \"TabStructure\" is not a record";
+    // Shapes whose readers would pass over what they hold.
+    QTest::addRow("categories a list") << with_tab(R"("AppCategories": [])") << "\"AppCategories\" is not an object";
+    QTest::addRow("a category no list")
+        << with_tab(R"("AppCategories": {"C": {"text": "A", "command": "M.A"}})") << "'C' of \"AppCategories\" is not a list";
+    QTest::addRow("system actions an object")
+        << with_tab(R"("SystemActions": {"text": "A", "command": "x", "type": "cmd"})") << "\"SystemActions\" is not a list";
+    QTest::addRow("web links a list") << with_tab(R"("WebLinks": [])") << "\"WebLinks\" is not an object";
+    QTest::addRow("a web link group no list")
+        << with_tab(R"("WebLinks": {"G": "https://example.org"})") << "'G' of \"WebLinks\" is not a list";
+    // What the window shows as tabs: a missing key other than the tab structure, a category
+    // that the catalogue lacks and a tab record without keys read as they always were.
+    QTest::addRow("only a tab structure") << with_tab("") << QString();
+    QTest::addRow("tab without keys") << QByteArray(R"({"TabStructure": [{}]})") << QString();
+    QTest::addRow("every key in shape")
+        << with_tab(R"("AppCategories": {"C": [{"text": "A", "command": "M.A"}], "D": []},
+                      "SystemActions": [{"text": "S", "command": "x", "type": "cmd"}],
+                      "WebLinks": {"G": [{"text": "W", "url": "https://example.org"}], "H": []})")
+        << QString();
+}
+
+// Refused shapes leave both files byte for byte and the window as it was; an accepted one
+// shows its tabs, not the error tab.
+void TestBackup::catalogue_shape_decides_the_import()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, reason);
+
+    TestEnvironment env(written_catalogue());
+    auto window = make_window();
+    window->save_settings();
+    const QByteArray settings_before = TestEnvironment::read_file(window->settings_file);
+    const JsonRef config = window->config;
+    const QString archive = env.path(QStringLiteral("tmp/backup.zip"));
+    make_zip(archive, {{QStringLiteral("apps.json"), catalogue}, {QStringLiteral("settings.json"), kArchiveSettings}});
+    env.file_answers.push_back(archive);
+    env.answers.push_back(QMessageBox::Yes);
+
+    window->import_settings();
+
+    QCOMPARE(env.boxes.size(), 2);
+    if (reason.isEmpty()) {
+        QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Information);
+        QCOMPARE(TestEnvironment::read_file(window->app_config_file), catalogue);
+        QCOMPARE(TestEnvironment::read_file(window->settings_file), kArchiveSettings);
+        const QString error_tab = en_text("config_file_not_found_title");
+        for (int tab = 0; tab < window->tabs->count(); ++tab)
+            QVERIFY(window->tabs->tabText(tab) != error_tab);
+        QCOMPARE(window->tabs->tabText(0), parse_json(catalogue)->get("TabStructure")->items()[0]->text_or(
+                                               "tab_name", en_text("tab_unnamed")));
+        return;
+    }
+    QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Critical);
+    const QString invalid_catalogue = en_text("import_invalid_catalogue").section(u'{', 0, 0);
+    QVERIFY2(env.boxes.at(1).text.contains(invalid_catalogue), qPrintable(env.boxes.at(1).text));
+    QVERIFY2(env.boxes.at(1).text.contains(reason), qPrintable(env.boxes.at(1).text));
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), written_catalogue());
+    QCOMPARE(TestEnvironment::read_file(window->settings_file), settings_before);
+    QVERIFY(window->config == config);
+}
+
 void TestBackup::damaged_member_is_refused()
 {
     TestEnvironment env(written_catalogue());
@@ -519,7 +605,7 @@ void TestBackup::archive_must_check_out_as_a_whole_data()
 {
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QString>("reason"); // a part of the error's text; empty: imported
-    const Members both{{"apps.json", "{\"Imported\": true}"}, {"settings.json", kArchiveSettings}};
+    const Members both{{"apps.json", R"({"Imported": true, "TabStructure": [{}]})"}, {"settings.json", kArchiveSettings}};
     const QByteArray valid = zip_bytes(both);
     const qsizetype end = end_record_of(valid);
     QByteArray renamed = valid;
@@ -595,7 +681,7 @@ void TestBackup::unwritable_target_leaves_both_files()
     QVERIFY(QDir().mkpath(blocked)); // a folder where the file would go
     (catalogue_blocked ? window->app_config_file : window->settings_file) = blocked;
     const QString archive = env.path(QStringLiteral("tmp/backup.zip"));
-    make_zip(archive, {{QStringLiteral("apps.json"), "{}"}, {QStringLiteral("settings.json"), kArchiveSettings}});
+    make_zip(archive, {{QStringLiteral("apps.json"), kArchiveCatalogue}, {QStringLiteral("settings.json"), kArchiveSettings}});
     env.file_answers.push_back(archive);
     env.answers.push_back(QMessageBox::Yes);
 
@@ -612,6 +698,7 @@ void TestBackup::unwritable_target_leaves_both_files()
 
 void TestBackup::further_members_are_ignored()
 {
+    const QByteArray only_catalogue(R"({"Only": true, "TabStructure": [{}]})");
     TestEnvironment env(written_catalogue());
     auto window = make_window();
     const QByteArray en_before = TestEnvironment::read_file(QDir(env.base_dir()).filePath(QStringLiteral("lang/en.json")));
@@ -620,7 +707,7 @@ void TestBackup::further_members_are_ignored()
     const QString archive = env.path(QStringLiteral("tmp/backup.zip"));
     make_zip(archive, {{QStringLiteral("../escaped.json"), "{}"},
                        {QStringLiteral("lang/en.json"), "{}"},
-                       {QStringLiteral("apps.json"), "{\"Only\": true}"},
+                       {QStringLiteral("apps.json"), only_catalogue},
                        {QStringLiteral("readme.txt"), "hello"},
                        {QStringLiteral("settings.json"), kArchiveSettings}});
     env.file_answers.push_back(archive);
@@ -630,7 +717,7 @@ void TestBackup::further_members_are_ignored()
 
     QCOMPARE(env.boxes.size(), 2);
     QCOMPARE(env.boxes.at(1).kind, prompts::BoxKind::Information);
-    QCOMPARE(TestEnvironment::read_file(window->app_config_file), QByteArray("{\"Only\": true}"));
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), only_catalogue);
     QCOMPARE(TestEnvironment::read_file(window->settings_file), kArchiveSettings);
     QVERIFY(window->config->contains("Only"));
     QCOMPARE(TestEnvironment::read_file(QDir(env.base_dir()).filePath(QStringLiteral("lang/en.json"))), en_before);

@@ -3,6 +3,7 @@
 
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
+#include "catalogue/memberlookup.h"
 #include "support/windowfixture.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void duplicate_member_keeps_first_place_and_last_value();
     void repeated_names_in_objects_of_any_size_data();
     void repeated_names_in_objects_of_any_size();
+    void lookup_by_name_data();
+    void lookup_by_name();
     void unreadable_input_is_refused_data();
     void unreadable_input_is_refused();
     void nesting_up_to_the_limit_is_read();
@@ -237,6 +240,44 @@ void TestJson::repeated_names_in_objects_of_any_size()
     QCOMPARE(member_names(document), expected_names);
     for (int name = 0; name < count; ++name)
         QCOMPARE(document->members().at(name).value->as_integer(), expected_values.at(name));
+}
+
+void TestJson::lookup_by_name_data()
+{
+    QTest::addColumn<int>("count"); // members m0 .. m<count - 1>, their values their numbers
+    QTest::addRow("no member") << 0;
+    QTest::addRow("one member") << 1;
+    QTest::addRow("nine members") << 9;
+    QTest::addRow("many members") << 5000;
+}
+
+// Finds what a walk finds, without walking: every member, nothing for a name the object lacks.
+void TestJson::lookup_by_name()
+{
+    QFETCH(int, count);
+    JsonRef object = JsonValue::make_object();
+    for (int name = 0; name < count; ++name)
+        object->members().push_back({"m" + std::to_string(name), JsonValue::make_integer(name)});
+
+    const MemberLookup lookup(object);
+    const std::uint64_t walked_before = JsonValue::members_walked();
+    for (int name = 0; name < count; ++name) {
+        const JsonRef value = lookup.get("m" + std::to_string(name));
+        QVERIFY(value);
+        QCOMPARE(value->as_integer(), name);
+    }
+    for (const char* absent : {"", "m", "M0", "m0 ", "x"})
+        QVERIFY(!lookup.get(absent));
+    QVERIFY(!lookup.get("m" + std::to_string(count)));
+    QCOMPARE(JsonValue::members_walked(), walked_before);
+
+    // Of two members of one name, the first, as get() finds it.
+    object->members().push_back({"m0", JsonValue::make_string(std::string("later"))});
+    const MemberLookup with_twin(object);
+    QCOMPARE(with_twin.get("m0"), object->get("m0"));
+    // Anything but an object holds no members.
+    QVERIFY(!MemberLookup(nullptr).get("m0"));
+    QVERIFY(!MemberLookup(JsonValue::make_array()).get("m0"));
 }
 
 void TestJson::unreadable_input_is_refused_data()

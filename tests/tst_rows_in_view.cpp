@@ -4,6 +4,7 @@
 
 #include "support/catalogwindow.h"
 #include "support/commandwindow.h"
+#include "support/editingfixture.h"
 
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -51,6 +53,25 @@ QByteArray long_catalogue()
     JsonRef catalogue = JsonValue::make_object();
     catalogue->set("TabStructure", structure);
     catalogue->set("AppCategories", categories);
+    return write_json(catalogue, NonAscii::Escaped);
+}
+
+// The long catalogue with a second tab of one short category.
+QByteArray long_catalogue_and_a_second_tab()
+{
+    const JsonRef catalogue = parse_json(long_catalogue());
+    JsonRef few = JsonValue::make_array();
+    JsonRef entry = JsonValue::make_object();
+    entry->set("text", JsonValue::make_string(std::string("Lone")));
+    entry->set("command", JsonValue::make_string(std::string("Maker.Lone")));
+    few->items().push_back(entry);
+    catalogue->get("AppCategories")->set("Few", few);
+    JsonRef tab = JsonValue::make_object();
+    tab->set("tab_name", JsonValue::make_string(std::string("Second")));
+    JsonRef titles = JsonValue::make_array();
+    titles->items().push_back(JsonValue::make_string(std::string("Few")));
+    tab->set("categories", titles);
+    catalogue->get("TabStructure")->items().push_back(tab);
     return write_json(catalogue, NonAscii::Escaped);
 }
 
@@ -198,6 +219,72 @@ private Q_SLOTS:
         QCOMPARE(reached.size(), ENTRIES);
         for (int position = 1; position < ENTRIES; ++position)
             QCOMPARE(reached.at(position - 1), QStringLiteral("App %1").arg(position));
+    }
+
+    void a_change_to_the_catalogue_keeps_the_page_where_it_was_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addRow("edit") << "edit";
+        QTest::addRow("add") << "add";
+        QTest::addRow("delete") << "remove";
+        QTest::addRow("move a category onto the page") << "move";
+    }
+
+    // Every change rebuilds the tabs; the page in front stays scrolled where the user had it,
+    // with the rows there built, instead of jumping back to its top.
+    void a_change_to_the_catalogue_keeps_the_page_where_it_was()
+    {
+        QFETCH(QString, change);
+        fixture.reset();
+        EditingWindow editing(long_catalogue_and_a_second_tab());
+        AppInstaller* window = editing.window;
+        QPointer<QScrollArea> old_page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
+        QVERIFY(old_page);
+        old_page->verticalScrollBar()->setValue(old_page->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        const int kept = old_page->verticalScrollBar()->value();
+        QVERIFY(kept > 0);
+
+        // The row in the middle of the view.
+        AppEntryWidget* row = nullptr;
+        const QPoint middle = old_page->viewport()->rect().center();
+        for (AppEntryWidget* built_row : editing.list(QStringLiteral("Many"))->entry_widgets) {
+            if (QRect(built_row->mapTo(old_page->viewport(), QPoint(0, 0)), built_row->size()).contains(middle))
+                row = built_row;
+        }
+        QVERIFY(row);
+        const QString name = change == QLatin1String("edit") ? QStringLiteral("Changed") : row->action->text_or("text");
+
+        ModalDriver dialog("EditDialog", fill_in({{"text", "Changed"}, {"command", "Maker.Changed"}}, QDialogButtonBox::Ok));
+        editing.env.answers = {QMessageBox::Yes};
+        if (change == QLatin1String("move")) {
+            window->move_category(QStringLiteral("Few"), QStringLiteral("Second"), QStringLiteral("Only"));
+            run_deferred_deletes();
+        } else {
+            const char* key = change == QLatin1String("edit") ? "context_menu_edit_entry"
+                              : change == QLatin1String("add") ? "context_menu_add_new_entry"
+                                                                : "context_menu_remove_entry";
+            editing.choose(row->checkbox, {english(key)});
+        }
+        QVERIFY(!old_page); // the tabs were built anew
+        const QString saved_names = entry_names(parse_json(editing.catalogue_bytes()), QStringLiteral("Many"));
+        QCOMPARE(saved_names.contains(QStringLiteral("Changed")), change == QLatin1String("edit") || change == QLatin1String("add"));
+
+        auto* new_page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
+        QVERIFY(new_page && new_page != old_page);
+        QCOMPARE(window->tabs->currentIndex(), 0);
+        QCOMPARE(new_page->verticalScrollBar()->value(), kept);
+        AppCategoryDropList* new_list = editing.list(QStringLiteral("Many"));
+        QVERIFY(!new_list->entry_widgets.isEmpty());
+        QVERIFY(covers_view(new_page, new_list)); // the rows at the kept place are built
+        QCoreApplication::processEvents();
+        QCOMPARE(new_page->verticalScrollBar()->value(), kept); // and nothing moves it back later
+        if (change != QLatin1String("remove")) { // else the row is gone
+            bool shown = false;
+            for (const AppEntryWidget* built_row : new_list->entry_widgets)
+                shown = shown || (built_row->action->text_or("text") == name && in_view(new_page, built_row));
+            QVERIFY2(shown, qPrintable(name)); // the row the user worked on is still in view
+        }
     }
 
     void a_reorder_moves_the_waiting_rows_as_well()

@@ -179,6 +179,15 @@ private Q_SLOTS:
             << QByteArray(R"({"TabStructure": [{"tab_name": "T", "categories": ["Missing", "Cat", 7]}],
                              "AppCategories": {"Cat": [{"text": "A", "command": "a"}]}})")
             << QStringList{"T"} << QStringList{"0/Cat/1"} << QStringList{"0/Cat/A"} << QStringList{"a=0/Cat/A"} << 1;
+        QTest::addRow("titles among many categories")
+            << QByteArray(R"({"TabStructure": [{"tab_name": "T", "categories": ["C9", "Missing", "C1", "C9", "C11"]}],
+                             "AppCategories": {"C0": [{"text": "A0"}], "C1": [{"text": "A1", "command": "a1"}],
+                                               "C2": [], "C3": [], "C4": [], "C5": [], "C6": [], "C7": [], "C8": [],
+                                               "C9": [{"text": "A9", "command": "a9"}], "C10": [],
+                                               "C11": [{"text": "A11", "command": "a11"}]}})")
+            << QStringList{"T"} << QStringList{"0/C9/1", "0/C1/1", "0/C9/1", "0/C11/1"}
+            << QStringList{"0/C9/A9", "0/C1/A1", "0/C9/A9", "0/C11/A11"}
+            << QStringList{"a11=0/C11/A11", "a1=0/C1/A1", "a9=0/C9/A9"} << 4;
         QTest::addRow("entry without command")
             << QByteArray(R"({"TabStructure": [{"tab_name": "T", "categories": ["Cat"]}],
                              "AppCategories": {"Cat": [{"text": "A"}, {"text": "B", "command": ""},
@@ -244,6 +253,33 @@ private Q_SLOTS:
         mapped_places.sort();
         QCOMPARE(mapped_places, mapped);
         QCOMPARE(window->total_app_count, count);
+    }
+
+    // A tab's titles are found through an index of the categories, not by a walk through all of
+    // them for each title: a tab of many titles that the catalogue lacks, beside as many
+    // categories that no tab lists, is built in time that grows with its size, not its square.
+    void titles_are_found_without_walking_every_category()
+    {
+        constexpr int MANY = 4000;
+        QByteArray titles;
+        QByteArray categories;
+        for (int number = 0; number < MANY; ++number) {
+            titles += "\"Missing " + QByteArray::number(number) + "\", ";
+            categories += "\"Other " + QByteArray::number(number) + "\": [], ";
+        }
+        fixture = std::make_unique<CatalogWindow>(R"({"TabStructure": [{"tab_name": "T", "categories": [)" + titles
+                                                  + R"("Cat"]}], "AppCategories": {)" + categories
+                                                  + R"("Cat": [{"text": "A", "command": "a"}]}})");
+        const std::uint64_t walked_before = JsonValue::members_walked();
+        fixture->window->rebuild_all_tabs();
+        const std::uint64_t walked = JsonValue::members_walked() - walked_before;
+        QVERIFY2(walked < MANY, qPrintable(QString::number(walked)));
+
+        QList<AppCategoryDropList*> lists = tabs()->widget(0)->findChildren<AppCategoryDropList*>();
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->category_title, QStringLiteral("Cat"));
+        QCOMPARE(fixture->window->checkboxes.size(), 1);
+        QCOMPARE(fixture->window->total_app_count, 1);
     }
 
     void current_tab_survives_rebuild()

@@ -3,9 +3,12 @@
 #include "catalogue/jsonwriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
+
+std::atomic<std::uint64_t> walked_members{0};
 
 [[noreturn]] void wrong_type(const char* wanted)
 {
@@ -147,11 +150,14 @@ const JsonRef* JsonValue::find(std::string_view key) const
 {
     if (type_ != Type::Object)
         return nullptr;
-    for (const Member& member : members_) {
-        if (member.key == key)
-            return &member.value;
-    }
-    return nullptr;
+    const auto found = std::find_if(members_.begin(), members_.end(), [key](const Member& m) { return m.key == key; });
+    walked_members.fetch_add(static_cast<std::uint64_t>(found - members_.begin()), std::memory_order_relaxed);
+    return found == members_.end() ? nullptr : &found->value;
+}
+
+std::uint64_t JsonValue::members_walked()
+{
+    return walked_members.load(std::memory_order_relaxed);
 }
 
 bool JsonValue::contains(std::string_view key) const

@@ -21,18 +21,27 @@ std::optional<std::size_t> MemberNameIndex::find_or_add(const std::vector<JsonVa
 {
     if ((used_ + 1) * 2 > slots_.size())
         rebuild(members);
+    if (const std::optional<std::size_t> place = find(members, name))
+        return place;
+    put(hash_of(name), members.size());
+    ++used_;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> MemberNameIndex::find(const std::vector<JsonValue::Member>& members,
+                                                std::string_view name) const
+{
+    if (slots_.empty())
+        return std::nullopt;
     const std::size_t hash = hash_of(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.place_plus_one == 0)
-            break;
+            return std::nullopt;
         if (slot.hash == short_hash(hash) && members[slot.place_plus_one - 1].key == name)
             return slot.place_plus_one - 1;
     }
-    put(hash, members.size());
-    ++used_;
-    return std::nullopt;
 }
 
 void MemberNameIndex::adopt(const std::vector<JsonValue::Member>& members)

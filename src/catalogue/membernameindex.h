@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Where each member name of one object stands while the object is read, so that a name that
-// occurs again is found at once and not by a walk through every member read so far. It keeps
-// places only; the names are those of the object's own members.
+// Where each member name of one object stands, so that a name is found at once and not by a
+// walk through every member: while the object is read (a name that occurs again), and for a
+// reader that asks one large object for many names (MemberLookup). It keeps places only; the
+// names are those of the object's own members.
 class MemberNameIndex {
 public:
     // The place of `name` among `members` when an earlier member has it. Otherwise nullopt,
@@ -18,7 +19,11 @@ public:
     std::optional<std::size_t> find_or_add(const std::vector<JsonValue::Member>& members, std::string_view name);
 
     // Registers the members read before the index was wanted; their names are all different.
+    // (Of two members of one name, find() gives the first.)
     void adopt(const std::vector<JsonValue::Member>& members);
+
+    // The place of `name` among `members`, the members registered, or nullopt.
+    std::optional<std::size_t> find(const std::vector<JsonValue::Member>& members, std::string_view name) const;
 
     bool empty() const { return used_ == 0; }
 

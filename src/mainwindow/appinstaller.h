@@ -16,6 +16,7 @@
 
 class AppEntryWidget;
 class ImageCacheManager;
+class MemberLookup;
 class QApplication;
 class QCheckBox;
 class QCloseEvent;
@@ -139,6 +140,7 @@ public:
     // --- Tabs and search (tabs/) -------------------------------------------------------
     void rebuild_all_tabs();
     QWidget* create_apps_tab(const JsonRef& categories);
+    const MemberLookup* _category_lookup = nullptr; // `AppCategories` by title while the tabs are built
     QGroupBox* create_category_box(const QString& title, const JsonRef& entries, QWidget* parent);
     QWidget* create_system_tools_tab();
     QWidget* create_links_tab();

@@ -1,6 +1,7 @@
 #include "tabs/scrollpage.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,4 +42,23 @@ QScrollArea* ScrollPage::finish() const
 void ScrollPage::discard() const
 {
     delete page;
+}
+
+std::optional<int> current_page_scroll(const QTabWidget* tabs)
+{
+    const auto* page = qobject_cast<const QScrollArea*>(tabs->currentWidget());
+    if (!page)
+        return std::nullopt;
+    return page->verticalScrollBar()->value();
+}
+
+void scroll_current_page(QTabWidget* tabs, int position)
+{
+    auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget());
+    if (!page || !page->widget())
+        return;
+    // A page shown a moment ago has been laid out on showing, so the scroll bar already spans
+    // its full height (the rows that wait keep their room); its lists build the rows that the
+    // new position uncovers.
+    page->verticalScrollBar()->setValue(position);
 }

@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+#include <optional>
+
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -34,3 +36,10 @@ QScrollArea* build_scroll_page(QTabWidget* tabs, Fill fill)
     }
     return scroll_page.finish();
 }
+
+// The vertical scroll position of the current page of `tabs`, when that page scrolls.
+std::optional<int> current_page_scroll(const QTabWidget* tabs);
+
+// Scrolls the current page of `tabs` to `position`, as far as the page reaches, and so builds
+// the rows that come into view there; also right after the page was built and shown.
+void scroll_current_page(QTabWidget* tabs, int position);

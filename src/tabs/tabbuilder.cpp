@@ -3,6 +3,7 @@
 #include "app/labeltext.h"
 #include "app/translator.h"
 #include "catalogue/appentry.h"
+#include "catalogue/memberlookup.h"
 #include "tabs/scrollpage.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -106,6 +108,10 @@ void AppInstaller::rebuild_all_tabs()
         retire_page(page);
     }
 
+    // Every title of every tab is looked up by name: through one index of the categories.
+    const MemberLookup category_lookup(config ? config->get("AppCategories") : nullptr);
+    _category_lookup = &category_lookup;
+    const auto forget_lookup = qScopeGuard([this] { _category_lookup = nullptr; });
     const JsonRef tab_structure = config ? config->array_member("TabStructure") : nullptr;
     if (!tab_structure || tab_structure->items().empty()) {
         auto* error_page = new QLabel(tr_text(QStringLiteral("tab_error_text")), tabs);
@@ -132,12 +138,14 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
     const qsizetype registered_before = checkboxes.size();
     try {
         return build_scroll_page(tabs, [&](const ScrollPage& scroll_page) {
-            const JsonRef app_categories = config ? config->object_member("AppCategories") : nullptr;
             if (!categories || !categories->is_array())
                 return;
+            std::optional<MemberLookup> own_lookup; // when called outside a rebuild
+            if (!_category_lookup)
+                own_lookup.emplace(config ? config->get("AppCategories") : nullptr);
+            const MemberLookup& app_categories = own_lookup ? *own_lookup : *_category_lookup;
             for (const JsonRef& title : categories->items()) {
-                const JsonRef entries =
-                    app_categories && title->is_string() ? app_categories->get(title->as_utf8()) : nullptr;
+                const JsonRef entries = title->is_string() ? app_categories.get(title->as_utf8()) : nullptr;
                 if (!entries)
                     continue; // a title the catalogue lacks gets no box
                 QGroupBox* box = create_category_box(title->as_qstring(), entries, scroll_page.content);
