@@ -2,6 +2,7 @@
 
 #include "catalogue/jsonreader.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/dragautoscroller.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -74,6 +75,13 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
     drop_marker->hide();
 
     setAcceptDrops(true);
+
+    auto_scroller_ = new DragAutoScroller(this);
+    // The rows slide under a resting pointer: the marker follows to the gap now under it.
+    connect(auto_scroller_, &DragAutoScroller::scrolled, this, [this](const QPoint& global_pos) {
+        if (internal_drag_widget)
+            place_marker_at(global_pos);
+    });
 }
 
 void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
@@ -122,12 +130,26 @@ void AppCategoryDropList::update_internal_drag(const QPoint& global_pos)
 {
     if (!internal_drag_widget)
         return;
+    place_marker_at(global_pos);
+    auto_scroller_->follow(global_pos);
+}
+
+void AppCategoryDropList::place_marker_at(const QPoint& global_pos)
+{
     drop_index = _index_for_y(mapFromGlobal(global_pos).y());
     _show_drop_marker(*drop_index);
 }
 
+void AppCategoryDropList::cancel_internal_drag()
+{
+    auto_scroller_->stop();
+    internal_drag_widget = nullptr;
+    _hide_drop_marker();
+}
+
 void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
 {
+    auto_scroller_->stop();
     if (!internal_drag_widget) {
         _hide_drop_marker();
         return;
