@@ -75,13 +75,6 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
     drop_marker->hide();
 
     setAcceptDrops(true);
-
-    auto_scroller_ = new DragAutoScroller(this);
-    // The rows slide under a resting pointer: the marker follows to the gap now under it.
-    connect(auto_scroller_, &DragAutoScroller::scrolled, this, [this](const QPoint& global_pos) {
-        if (internal_drag_widget)
-            place_marker_at(global_pos);
-    });
 }
 
 void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
@@ -121,6 +114,14 @@ void AppCategoryDropList::begin_internal_drag(AppEntryWidget* entry_widget)
     if (!entry_widgets.contains(entry_widget))
         return;
     build_pending_rows(); // every gap of the list is a place to drop on
+    if (!auto_scroller_) { // made by the first drag: most lists never see one
+        auto_scroller_ = new DragAutoScroller(this);
+        // The rows slide under a resting pointer: the marker follows to the gap now under it.
+        connect(auto_scroller_, &DragAutoScroller::scrolled, this, [this](const QPoint& global_pos) {
+            if (internal_drag_widget)
+                place_marker_at(global_pos);
+        });
+    }
     internal_drag_widget = entry_widget;
     drop_index = entry_widget->index;
     _show_drop_marker(entry_widget->index);
@@ -131,7 +132,7 @@ void AppCategoryDropList::update_internal_drag(const QPoint& global_pos)
     if (!internal_drag_widget)
         return;
     place_marker_at(global_pos);
-    auto_scroller_->follow(global_pos);
+    auto_scroller_->follow(global_pos); // made with the drag
 }
 
 void AppCategoryDropList::place_marker_at(const QPoint& global_pos)
@@ -142,14 +143,16 @@ void AppCategoryDropList::place_marker_at(const QPoint& global_pos)
 
 void AppCategoryDropList::cancel_internal_drag()
 {
-    auto_scroller_->stop();
+    if (auto_scroller_)
+        auto_scroller_->stop();
     internal_drag_widget = nullptr;
     _hide_drop_marker();
 }
 
 void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
 {
-    auto_scroller_->stop();
+    if (auto_scroller_)
+        auto_scroller_->stop();
     if (!internal_drag_widget) {
         _hide_drop_marker();
         return;

@@ -118,7 +118,8 @@ private:
     // Shows the marker in the gap under the pointer at `global_pos`.
     void place_marker_at(const QPoint& global_pos);
 
-    // Scrolls the page while the grip's drag nears the edge of what is in view.
+    // Scrolls the page while the grip's drag nears the edge of what is in view; made by the
+    // first drag.
     DragAutoScroller* auto_scroller_ = nullptr;
 
     QSpacerItem* pending_space_ = nullptr;
