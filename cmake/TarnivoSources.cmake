@@ -128,6 +128,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/appentrywidget.h
     src/widgets/entrycheckbox.cpp
     src/widgets/entrycheckbox.h
+    src/widgets/dragautoscroller.cpp
+    src/widgets/dragautoscroller.h
     src/widgets/draghandle.cpp
     src/widgets/draghandle.h
     src/widgets/initials.cpp

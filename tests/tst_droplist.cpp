@@ -1,4 +1,5 @@
 #include "support/catalogwindow.h"
+#include "support/popupdriver.h"
 #include "support/windowfixture.h"
 
 #include "catalogue/jsonreader.h"
@@ -16,10 +17,13 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -57,6 +61,42 @@ const QByteArray hidden_category = R"({
         "Hidden": [{"text": "X", "command": "X.X"}, {"text": "Y", "command": "Y.Y"}, {"text": "Z", "command": "Z.Z"}]
     }
 })";
+
+// One category far taller than the page.
+QByteArray long_category(int rows)
+{
+    QByteArray entries;
+    for (int row = 0; row < rows; ++row)
+        entries += (row ? ", " : "") + QByteArray(R"({"text": "R)") + QByteArray::number(row) + R"("})";
+    return R"({"TabStructure": [{"tab_name": "Apps", "categories": ["Cat"]}], "AppCategories": {"Cat": [)" +
+           entries + "]}}";
+}
+
+// Pointer events as the window system brings them: to the window, which hands them to the
+// widget under the pointer or to the one that holds the mouse, and which asks for a context
+// menu after a right press. `at` is in the coordinates of `widget`.
+void pointer(QTest::MouseAction action, QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* top = widget->window();
+    const QPoint point = widget->mapTo(top, at);
+    switch (action) {
+    case QTest::MousePress:
+        QTest::mousePress(top->windowHandle(), button, {}, point);
+        break;
+    case QTest::MouseRelease:
+        QTest::mouseRelease(top->windowHandle(), button, {}, point);
+        break;
+    default:
+        QTest::mouseMove(top->windowHandle(), point);
+        break;
+    }
+}
+
+void expect_nothing_grabbed()
+{
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+}
 
 constexpr int FAR_ABOVE = -1;
 constexpr int FAR_BELOW = 99;
@@ -506,6 +546,169 @@ private Q_SLOTS:
         window->load_settings();
         QCOMPARE(reorder_writes, writes.size() + 1);
         run_deferred_deletes();
+    }
+
+    void other_button_calls_the_drag_off_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addRow("right") << Qt::RightButton;
+        QTest::addRow("middle") << Qt::MiddleButton;
+    }
+
+    // Another button pressed during a drag calls it off: no menu opens over the half-done
+    // move, the grip lets go of the mouse, and neither the release nor the next press and
+    // move anywhere in the window moves or saves a thing.
+    void other_button_calls_the_drag_off()
+    {
+        QFETCH(Qt::MouseButton, button);
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        QTest::qWait(20);
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const QPoint over_gap_3 = handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, 3)));
+        MenuDriver menu; // closes a menu that pops up, and tells
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, over_gap_3);
+        QCOMPARE(QWidget::mouseGrabber(), handle);
+        QCOMPARE(list->drop_index, std::optional<int>(3));
+
+        pointer(QTest::MousePress, handle, over_gap_3, button);
+        expect_at_rest();
+        expect_nothing_grabbed();
+        pointer(QTest::MouseRelease, handle, over_gap_3, button);
+        QVERIFY(!menu.opened);
+        // The left button, still held, starts nothing new.
+        pointer(QTest::MouseMove, handle, over_gap_3 + QPoint(0, 30));
+        expect_at_rest();
+        pointer(QTest::MouseRelease, handle, over_gap_3 + QPoint(0, 30));
+        expect_at_rest();
+        expect_nothing_grabbed();
+
+        QWidget* elsewhere = list->entry_widgets.at(3)->description_label;
+        pointer(QTest::MousePress, elsewhere, QPoint(5, 5));
+        pointer(QTest::MouseMove, elsewhere, QPoint(5, 85));
+        pointer(QTest::MouseRelease, elsewhere, QPoint(5, 85));
+        expect_at_rest();
+        expect_nothing_grabbed();
+        expect_untouched(before, modified);
+        QVERIFY(!menu.opened);
+
+        // A right click on the grip at rest still brings the category's menu.
+        pointer(QTest::MousePress, handle, handle->rect().center(), Qt::RightButton);
+        pointer(QTest::MouseRelease, handle, handle->rect().center(), Qt::RightButton);
+        QTRY_VERIFY(menu.opened);
+    }
+
+    // Escape calls a drag off: the row stays, nothing is saved, the grip lets go, and the
+    // button still held starts no new drag.
+    void escape_calls_the_drag_off()
+    {
+        open(five_rows);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        QTest::qWait(20);
+        DragHandle* handle = list->entry_widgets.at(1)->drag_handle;
+        const QPoint over_gap_4 = handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, 4)));
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, over_gap_4);
+        QVERIFY(list->drop_marker->isVisible());
+        QTest::keyClick(fixture->window->windowHandle(), Qt::Key_Escape);
+        expect_at_rest();
+        expect_nothing_grabbed();
+
+        const QPoint over_gap_0 = handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, 0)));
+        pointer(QTest::MouseMove, handle, over_gap_0);
+        expect_at_rest();
+        pointer(QTest::MouseRelease, handle, over_gap_0);
+        expect_at_rest();
+        expect_untouched(before, modified);
+
+        // The next drag is an ordinary one.
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, over_gap_4);
+        QCoreApplication::processEvents();
+        pointer(QTest::MouseRelease, handle, over_gap_4);
+        expect_moved(QStringLiteral("A C D B E"));
+        expect_nothing_grabbed();
+    }
+
+    // The message box that reports a failed save comes after the grip has let go of the
+    // mouse, so it can be answered with it.
+    void failed_save_box_gets_the_mouse()
+    {
+        open(five_rows);
+        fixture->window->app_config_file = fixture->env.path(QStringLiteral("no/such/folder/apps.json"));
+        QList<QWidget*> grabbers; // mouse, then keyboard, for each box
+        prompts::set_box_responder([&grabbers](const prompts::Box&) {
+            grabbers << QWidget::mouseGrabber() << QWidget::keyboardGrabber();
+            return QMessageBox::Ok;
+        });
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const QPoint over_gap_3 = handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, 3)));
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, over_gap_3);
+        QCOMPARE(QWidget::mouseGrabber(), handle);
+        pointer(QTest::MouseRelease, handle, over_gap_3);
+        QCOMPARE(grabbers, (QList<QWidget*>{nullptr, nullptr}));
+        expect_at_rest();
+        expect_nothing_grabbed();
+    }
+
+    // Near the top or bottom edge of the visible page a drag scrolls it, and goes on while
+    // the pointer rests there, so that a gap out of view can be reached.
+    void drag_at_the_edge_scrolls_the_page()
+    {
+        open(long_category(40));
+        auto* area = qobject_cast<QScrollArea*>(list->parentWidget());
+        for (QWidget* above = list->parentWidget(); !area && above; above = above->parentWidget())
+            area = qobject_cast<QScrollArea*>(above);
+        QVERIFY(area);
+        QWidget* viewport = area->viewport();
+        QScrollBar* bar = area->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->maximum() > 0);
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const auto in_handle = [&](int viewport_y) {
+            return handle->mapFrom(viewport, QPoint(viewport->width() / 2, viewport_y));
+        };
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, in_handle(viewport->height() / 2));
+        QCOMPARE(bar->value(), 0); // clear of the edges
+        const int gap_in_the_middle = *list->drop_index;
+
+        pointer(QTest::MouseMove, handle, in_handle(viewport->height() - 5));
+        QVERIFY(bar->value() > 0);
+        const int first_step = bar->value();
+        QTRY_VERIFY(bar->value() > 3 * first_step); // resting at the edge, it goes on
+        QTRY_VERIFY(*list->drop_index > gap_in_the_middle + 3); // the marker stays under the pointer
+
+        pointer(QTest::MouseMove, handle, in_handle(viewport->height() / 2));
+        const int gap = *list->drop_index;
+        QVERIFY(gap > gap_in_the_middle);
+        QCoreApplication::processEvents();
+        pointer(QTest::MouseRelease, handle, in_handle(viewport->height() / 2));
+        expect_at_rest();
+        const QStringList order = row_names(list).split(u' ');
+        QCOMPARE(order.indexOf(QStringLiteral("R0")), gap - 1);
+        const QByteArray saved = fixture->catalogue_bytes();
+        QCOMPARE(entry_names(parse_json(saved), QStringLiteral("Cat")), row_names(list));
+
+        // At the top edge it goes back up; called off, it leaves the page where it got to.
+        const int scrolled_down = bar->value();
+        handle = list->entry_widgets.at(list->_index_for_y(list->mapFrom(viewport, viewport->rect().center()).y()))
+                     ->drag_handle;
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, in_handle(5));
+        QTRY_VERIFY(bar->value() < scrolled_down);
+        QTest::keyClick(fixture->window->windowHandle(), Qt::Key_Escape);
+        pointer(QTest::MouseRelease, handle, in_handle(5));
+        expect_at_rest();
+        QCOMPARE(fixture->catalogue_bytes(), saved);
     }
 
     // A move whose save fails is taken back in memory: rows, catalogue and file agree.

@@ -1,7 +1,10 @@
+#include "support/catalogwindow.h"
 #include "support/testenv.h"
 
 #include "catalogue/jsonreader.h"
 #include "icons/imagecachemanager.h"
+#include "mainwindow/stylesheets.h"
+#include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
 #include "widgets/initials.h"
@@ -13,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +40,24 @@ IconSources offline_sources()
 JsonRef entry(const QByteArray& json)
 {
     return parse_json(json);
+}
+
+// The width a name check box gives its text, as its style lays it out.
+int text_room(const QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+}
+
+// The name is cut with a visible ellipsis and fits the room the box paints it in.
+void expect_cut_to_fit(const QCheckBox* box, const QString& name)
+{
+    const QString shown = box->text();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(name.startsWith(shown.chopped(1)));
+    QVERIFY(box->fontMetrics().horizontalAdvance(shown) <= text_room(box));
 }
 
 } // namespace
@@ -192,6 +215,56 @@ private Q_SLOTS:
         QCOMPARE(reorder_row->selection_badge->x(), 9 + 22 + 10);
         QCOMPARE(short_row->checkbox->width(), 250);
         QVERIFY(short_row->height() >= 54);
+    }
+
+    void long_name_in_the_painting_font_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addRow("dark") << QByteArray(DARK_STYLESHEET);
+        QTest::addRow("light") << QByteArray(LIGHT_STYLESHEET);
+    }
+
+    // Under the window's style sheet the name is painted larger and bolder than the row's own
+    // font: a name cut to fit is measured in the font that paints it, so its ellipsis shows.
+    void long_name_in_the_painting_font()
+    {
+        QFETCH(QByteArray, sheet);
+        host->setStyleSheet(QString::fromUtf8(sheet));
+        // Fits in the row's font, not in the name's: it used to be shown whole and clipped.
+        QString name = QStringLiteral("Microsoft Visual Studio");
+        const QFontMetrics row_font = host->fontMetrics();
+        while (row_font.horizontalAdvance(name + QStringLiteral(" Mx")) <= 242)
+            name += QStringLiteral(" Mx");
+        AppEntryWidget* row = make_row(entry(QStringLiteral(R"({"text": "%1"})").arg(name).toUtf8()));
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+
+        QCheckBox* box = row->checkbox;
+        const int room = text_room(box);
+        QVERIFY(room <= 250);
+        QVERIFY(box->fontMetrics().horizontalAdvance(name) > room); // the name does not fit as painted
+        expect_cut_to_fit(box, name);
+        QCOMPARE(box->accessibleName(), name); // the whole name for those who do not see it
+    }
+
+    // In the window the same holds for rows built at once and for rows built later, when
+    // scrolling brings them into view.
+    void long_name_in_the_window()
+    {
+        const QString name = QStringLiteral("Microsoft Visual Studio Community Edition Preview");
+        QByteArray entries;
+        for (int row = 0; row < 40; ++row)
+            entries += (row ? ", " : "") + QStringLiteral(R"({"text": "%1 %2"})").arg(name).arg(row).toUtf8();
+        icons.reset(); // the window has its own
+        env.reset();
+        CatalogWindow fixture(R"({"TabStructure": [{"tab_name": "Apps", "categories": ["Cat"]}],
+                                  "AppCategories": {"Cat": [)" + entries + "]}}");
+        AppCategoryDropList* list = fixture.list(QStringLiteral("Cat"));
+        QVERIFY(list);
+        QVERIFY(!list->pending_rows.empty());
+        expect_cut_to_fit(list->entry_widgets.first()->checkbox, name + QStringLiteral(" 0"));
+        list->build_pending_rows();
+        expect_cut_to_fit(list->entry_widgets.last()->checkbox, name + QStringLiteral(" 39"));
     }
 
     void entry_without_text_is_refused()

@@ -2,6 +2,7 @@
 
 #include "catalogue/jsonreader.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/dragautoscroller.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -113,6 +114,14 @@ void AppCategoryDropList::begin_internal_drag(AppEntryWidget* entry_widget)
     if (!entry_widgets.contains(entry_widget))
         return;
     build_pending_rows(); // every gap of the list is a place to drop on
+    if (!auto_scroller_) { // made by the first drag: most lists never see one
+        auto_scroller_ = new DragAutoScroller(this);
+        // The rows slide under a resting pointer: the marker follows to the gap now under it.
+        connect(auto_scroller_, &DragAutoScroller::scrolled, this, [this](const QPoint& global_pos) {
+            if (internal_drag_widget)
+                place_marker_at(global_pos);
+        });
+    }
     internal_drag_widget = entry_widget;
     drop_index = entry_widget->index;
     _show_drop_marker(entry_widget->index);
@@ -122,12 +131,28 @@ void AppCategoryDropList::update_internal_drag(const QPoint& global_pos)
 {
     if (!internal_drag_widget)
         return;
+    place_marker_at(global_pos);
+    auto_scroller_->follow(global_pos); // made with the drag
+}
+
+void AppCategoryDropList::place_marker_at(const QPoint& global_pos)
+{
     drop_index = _index_for_y(mapFromGlobal(global_pos).y());
     _show_drop_marker(*drop_index);
 }
 
+void AppCategoryDropList::cancel_internal_drag()
+{
+    if (auto_scroller_)
+        auto_scroller_->stop();
+    internal_drag_widget = nullptr;
+    _hide_drop_marker();
+}
+
 void AppCategoryDropList::finish_internal_drag(const QPoint& global_pos)
 {
+    if (auto_scroller_)
+        auto_scroller_->stop();
     if (!internal_drag_widget) {
         _hide_drop_marker();
         return;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppEntryWidget;
+class DragAutoScroller;
 class ImageCacheManager;
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -71,6 +72,8 @@ public:
     void begin_internal_drag(AppEntryWidget* entry_widget);
     void update_internal_drag(const QPoint& global_pos);
     void finish_internal_drag(const QPoint& global_pos);
+    // Ends the grip's drag without a move: the marker goes, nothing is saved.
+    void cancel_internal_drag();
     // The drag data of the program's own type as a JSON object, or nullptr; data larger than
     // DRAG_PAYLOAD_SIZE_LIMIT counts as none.
     static JsonRef _drag_payload(const QMimeData* mime_data);
@@ -111,6 +114,13 @@ private:
     void build_rows_in_view_guarded();
     // Looks again once the layout pass that moved or resized the list is over.
     void queue_view_check();
+
+    // Shows the marker in the gap under the pointer at `global_pos`.
+    void place_marker_at(const QPoint& global_pos);
+
+    // Scrolls the page while the grip's drag nears the edge of what is in view; made by the
+    // first drag.
+    DragAutoScroller* auto_scroller_ = nullptr;
 
     QSpacerItem* pending_space_ = nullptr;
     QPointer<QScrollArea> watched_area_;

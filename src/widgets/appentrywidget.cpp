@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString HOVER_TRUE = QStringLiteral("true");
@@ -174,7 +176,14 @@ QString AppEntryWidget::_initials(const QString& text)
 
 QString AppEntryWidget::_elided_name(const QString& text) const
 {
-    return fontMetrics().elidedText(text, Qt::ElideRight, APP_NAME_COLUMN_WIDTH - 8);
+    // Measured in the font that paints the name: the box's own as the style sheet sets it
+    // when the box is polished, larger and bolder than the row's. And no wider than the room
+    // the box gives its text, or the ellipsis itself is cut off.
+    checkbox->ensurePolished();
+    int width = APP_NAME_COLUMN_WIDTH - 8;
+    if (const auto* box = dynamic_cast<const EntryCheckBox*>(checkbox))
+        width = std::min(width, box->text_width());
+    return checkbox->fontMetrics().elidedText(text, Qt::ElideRight, width);
 }
 
 void AppEntryWidget::_sync_selection_badge(bool checked)

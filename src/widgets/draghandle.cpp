@@ -4,6 +4,8 @@
 #include "widgets/appentrywidget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -26,9 +28,35 @@ DragHandle::DragHandle(AppEntryWidget* entry_widget, QWidget* parent)
     setCursor(Qt::SizeVerCursor);
 }
 
+void DragHandle::cancel_drag()
+{
+    if (!_dragging)
+        return;
+    let_go();
+    if (AppCategoryDropList* list = list_of(entry_widget))
+        list->cancel_internal_drag();
+}
+
+void DragHandle::let_go()
+{
+    _dragging = false;
+    releaseMouse();
+    releaseKeyboard();
+}
+
 void DragHandle::mousePressEvent(QMouseEvent* event)
 {
+    if (event->buttons() == event->button())
+        _drag_called_off = false; // a gesture of its own
     if (event->button() != Qt::LeftButton) {
+        if (event->buttons() & Qt::LeftButton) {
+            // Another button while the grip is held calls the drag off; its click belongs to
+            // the drag and goes nowhere else (no menu opens over a half-done move).
+            cancel_drag();
+            _drag_called_off = true;
+            event->accept();
+            return;
+        }
         QLabel::mousePressEvent(event);
         return;
     }
@@ -40,7 +68,7 @@ void DragHandle::mousePressEvent(QMouseEvent* event)
 void DragHandle::mouseMoveEvent(QMouseEvent* event)
 {
     // A move never goes on to the label: the row must not see half a drag.
-    if (!(event->buttons() & Qt::LeftButton))
+    if (_drag_called_off || !(event->buttons() & Qt::LeftButton))
         return;
     // Checked on every move, so a pointer brought back near the press point leaves the marker be.
     if ((event->position().toPoint() - _press_pos).manhattanLength() < QApplication::startDragDistance())
@@ -51,6 +79,7 @@ void DragHandle::mouseMoveEvent(QMouseEvent* event)
     if (!_dragging) {
         _dragging = true;
         grabMouse();
+        grabKeyboard(); // for Escape, wherever the focus stands
         list->begin_internal_drag(entry_widget);
     }
     list->update_internal_drag(event->globalPosition().toPoint());
@@ -63,11 +92,31 @@ void DragHandle::mouseReleaseEvent(QMouseEvent* event)
         QLabel::mouseReleaseEvent(event);
         return;
     }
-    // The list may save and even rebuild the tabs from here; this handle is then released
-    // later, never while this handler runs, so it may still let go of the mouse.
+    // Let go first: saving the move may report a failure in a message box, which must get
+    // the mouse. The list may then save and even rebuild the tabs; this handle is released
+    // later, never while this handler runs.
+    let_go();
+    event->accept();
     if (AppCategoryDropList* list = list_of(entry_widget))
         list->finish_internal_drag(event->globalPosition().toPoint());
-    releaseMouse();
-    _dragging = false;
-    event->accept();
+}
+
+void DragHandle::keyPressEvent(QKeyEvent* event)
+{
+    if (_dragging && event->key() == Qt::Key_Escape) {
+        cancel_drag();
+        _drag_called_off = true; // the button still held starts nothing new
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void DragHandle::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (_dragging || _drag_called_off) {
+        event->accept();
+        return;
+    }
+    QLabel::contextMenuEvent(event);
 }

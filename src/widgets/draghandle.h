@@ -6,6 +6,8 @@
 class AppEntryWidget;
 
 // The grip in a row's first column: dragging it reorders the row within its category list.
+// While a drag runs the grip holds the mouse and the keyboard; Escape or a press of another
+// button ends it without a move.
 class DragHandle : public QLabel {
     Q_OBJECT
 
@@ -15,9 +17,21 @@ public:
     AppEntryWidget* entry_widget;
     QPoint _press_pos;
     bool _dragging = false;
+    // The press that began the gesture was spent on a drag that was called off: no new drag
+    // starts from it, and the click that called it off opens no menu. A fresh press clears it.
+    bool _drag_called_off = false;
+
+    // Ends a running drag without moving anything: the list puts its marker away and the
+    // grip lets go of the mouse and the keyboard.
+    void cancel_drag();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void let_go();
 };

@@ -3,6 +3,8 @@
 #include "catalogue/appentry.h"
 
 #include <QDynamicPropertyChangeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 EntryCheckBox::EntryCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent)
@@ -15,6 +17,13 @@ bool EntryCheckBox::event(QEvent* event)
         && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == appentry::CHECKBOX_PROPERTY)
         entry_ = appentry::of_checkbox(this);
     return QCheckBox::event(event);
+}
+
+int EntryCheckBox::text_width() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
 }
 
 JsonRef entry_of_checkbox(const QCheckBox* checkbox)

@@ -14,6 +14,9 @@ public:
 
     const JsonRef& entry() const { return entry_; }
 
+    // The width the box gives its text, as its style lays the box out at its present width.
+    int text_width() const;
+
 protected:
     bool event(QEvent* event) override;
 
