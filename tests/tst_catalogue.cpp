@@ -7,6 +7,7 @@
 #include "mainwindow/appinstaller.h"
 #include "support/cataloguefixtures.h"
 #include "support/filesizelimit.h"
+#include "support/permissionsbind.h"
 #include "support/testenv.h"
 #include "support/windowfixture.h"
 
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void nothing_of_the_caller_runs_after_a_failed_load();
     void failed_save_keeps_file_and_memory_data();
     void failed_save_keeps_file_and_memory();
+    void writable_file_in_a_read_only_folder_is_saved_in_place();
     void successful_commit_keeps_the_change();
     void undo_restores_every_kind_of_change_data();
     void undo_restores_every_kind_of_change();
@@ -296,6 +298,41 @@ void TestCatalogue::failed_save_keeps_file_and_memory()
         QVERIFY(QFileInfo(window->app_config_file).isDir());
     // No temporary file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files_before);
+}
+
+void TestCatalogue::writable_file_in_a_read_only_folder_is_saved_in_place()
+{
+    // The program folder admits no new file, the catalogue itself may be written: no
+    // temporary file can be made beside it, so the catalogue is written where it lies.
+    TestEnvironment env(kWrittenCatalogue);
+    auto window = make_window();
+    const QString folder = QFileInfo(window->app_config_file).absolutePath();
+    const QFileDevice::Permissions folder_permissions = QFile::permissions(folder);
+    const JsonRef browsers = category(*window, "Browser");
+    browsers->items().push_back(make_entry(QStringLiteral("Maker.New"), QStringLiteral("Neu")));
+    const QByteArray expected = write_json(window->config, NonAscii::Raw);
+
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                              | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    bool saved = false;
+    bool folder_refused = false;
+    {
+        const PermissionsBind bind;
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe.tmp")));
+        folder_refused = !probe.open(QIODevice::WriteOnly);
+        if (folder_refused)
+            saved = window->save_config_data();
+        else
+            probe.remove();
+    }
+    QVERIFY(QFile::setPermissions(folder, folder_permissions));
+    if (!folder_refused)
+        QSKIP("folder permissions do not bind this process here");
+
+    QVERIFY(saved);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), expected);
 }
 
 void TestCatalogue::successful_commit_keeps_the_change()

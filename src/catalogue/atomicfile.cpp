@@ -1,5 +1,7 @@
 #include "catalogue/atomicfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool write_pending(QSaveFile& file, const QByteArray& bytes)
@@ -19,10 +21,38 @@ bool write_pending(QSaveFile& file, const QByteArray& bytes)
     return true;
 }
 
+namespace {
+
+#ifdef Q_OS_WIN
+// Writes `bytes` over the file where it lies.
+bool write_in_place(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
 bool replace_file(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!write_pending(file, bytes) || !file.commit()) {
+    // A file that may be written in a folder that admits no new file (a program folder where
+    // only the catalogue was opened to the user) is written where it lies, since no temporary
+    // file can be made beside it; everywhere else the temporary file replaces it whole.
+    file.setDirectWriteFallback(true);
+    const bool written = write_pending(file, bytes);
+#ifdef Q_OS_WIN
+    // Qt falls back to the direct write on Unix only.
+    if (!written && !file.isOpen() && QFileInfo(path).isFile())
+        return write_in_place(path, bytes, error);
+#endif
+    if (!written || !file.commit()) {
         *error = file.errorString();
         return false;
     }
