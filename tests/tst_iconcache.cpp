@@ -146,6 +146,8 @@ private Q_SLOTS:
     void one_download_per_id_reported_once_on_gui_thread();
     void rows_of_the_id_show_the_downloaded_picture();
     void failed_lookup_is_not_asked_again_this_session();
+    void unreachable_sources_are_asked_again_after_a_pause_data();
+    void unreachable_sources_are_asked_again_after_a_pause();
     void hostile_ids_stay_inside_the_cache_data();
     void hostile_ids_stay_inside_the_cache();
     void brand_icons_data();
@@ -617,6 +619,75 @@ void TestIconCache::failed_lookup_is_not_asked_again_this_session()
     QCOMPARE(manager.get_icon(entry), ready.at(0).at(1).toString());
     QVERIFY(manager.active_downloads.isEmpty());
     QCOMPARE(stub.requests.size(), 2);
+}
+
+void TestIconCache::unreachable_sources_are_asked_again_after_a_pause_data()
+{
+    QTest::addColumn<Reply>("first");     // the version manifest's first answer; the others answer 404
+    QTest::addColumn<bool>("asked_again"); // after the pause
+
+    Reply rate_limited = Reply::status_only(403, R"({"message":"API rate limit exceeded"})");
+    rate_limited.headers = {{"X-RateLimit-Remaining", "0"}, {"X-RateLimit-Reset", "1700000000"}};
+    QTest::addRow("server error") << Reply::status_only(503) << true;
+    QTest::addRow("too many requests") << Reply::status_only(429) << true;
+    QTest::addRow("allowance used up") << rate_limited << true;
+    QTest::addRow("no answer in time") << Reply::stall() << true;
+    QTest::addRow("not found") << Reply::not_found() << false;
+    QTest::addRow("forbidden, not a rate limit") << Reply::status_only(403) << false;
+    QTest::addRow("manifest without an icon") << Reply::ok("PackageIdentifier: Vendor.Tool\nManifestType: version\n") << false;
+}
+
+void TestIconCache::unreachable_sources_are_asked_again_after_a_pause()
+{
+    QFETCH(Reply, first);
+    QFETCH(bool, asked_again);
+    const QString id = QStringLiteral("Vendor.Tool");
+    const QString v1 = QStringLiteral("1.0.0");
+    const QByteArray version_yaml = "/raw/v/Vendor/Tool/1.0.0/Vendor.Tool.yaml";
+    stub.route(version_yaml, first);
+    ImageCacheManager manager(sources(300, 300, 800));
+    qint64 now = 1000000;
+    manager.now_ms = [&now] { return now; };
+    QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
+    const JsonRef entry = make_entry(id, v1, QString());
+    QWidget page;
+    AppEntryWidget row(entry, &manager, &page); // asks at once, as every row built at start
+    QTRY_VERIFY_WITH_TIMEOUT(manager.active_downloads.isEmpty(), JOB_WAIT_MS);
+    QCOMPARE(ready.count(), 0);
+    const qsizetype sent = stub.requests.size();
+    QVERIFY(sent >= 2);
+
+    // The sources answer now; hovering the row sends nothing until the pause is over.
+    stub.route(version_yaml, manifest(version_yaml, QStringLiteral("version-iconurl.yaml"), id, v1).reply);
+    stub.route("/img/version.png", Reply::ok(picture("/img/version.png"), "image/png"));
+    const auto hover = [&row] {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&row, &enter);
+    };
+    for (const qint64 later : {qint64(0), qint64(1), ImageCacheManager::RETRY_PAUSE_MS - 1}) {
+        now = 1000000 + later;
+        hover();
+        hover();
+        QVERIFY(manager.active_downloads.isEmpty());
+    }
+    QTest::qWait(100);
+    QCOMPARE(stub.requests.size(), sent);
+
+    now = 1000000 + ImageCacheManager::RETRY_PAUSE_MS;
+    hover();
+    hover();
+    if (!asked_again) {
+        QVERIFY(manager.active_downloads.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(stub.requests.size(), sent);
+        QVERIFY(row.row_icon->pixmap().isNull());
+        return;
+    }
+    QCOMPARE(manager.active_downloads, QSet<QString>{id}); // one job for both hovers
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+    QVERIFY(!row.row_icon->pixmap().isNull());
+    QCOMPARE(read_file(ready.at(0).at(1).toString()), picture("/img/version.png"));
+    QCOMPARE(stub.requests.size(), sent + 2);
 }
 
 void TestIconCache::hostile_ids_stay_inside_the_cache_data()

@@ -164,6 +164,7 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
         const BlockingHttp::Result listing =
             http_->get(QUrl(sources_.listing_base + package_path),
                        {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_LISTING_BYTES});
+        note(listing);
         if (!listing.answered)
             return QString();
         const JsonRef entries = parse_json(listing.body);
@@ -190,6 +191,7 @@ QStringList IconDownloader::manifest_icon_urls(const QString& folder_url, const 
     const BlockingHttp::Result answer =
         http_->get(QUrl(folder_url + encoded_path({file_name})),
                    {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_MANIFEST_BYTES});
+    note(answer);
     if (!answer.answered || answer.status != 200)
         return {};
     try {
@@ -215,6 +217,7 @@ bool IconDownloader::_download_icon(const QString& url)
         return false;
     const BlockingHttp::Result answer =
         http_->get(address, {sources_.image_timeout_ms, sources_.image_deadline_ms, MAX_IMAGE_BYTES}, USER_AGENT);
+    note(answer);
     if (!answer.answered || (answer.status >= 400 && answer.status <= 599))
         return false;
     if (!decodes_as_image(answer.body))
@@ -242,7 +245,13 @@ void IconDownloader::write_cache_file(const QByteArray& bytes) const
     file.setAutoRemove(false); // it is the cache file now
 }
 
+void IconDownloader::note(const BlockingHttp::Result& result)
+{
+    if (result.unreachable())
+        unreachable_ = true;
+}
+
 void IconDownloader::_emit_finished(const QString& image_path)
 {
-    Q_EMIT signals->finished(app_id, image_path);
+    Q_EMIT signals->finished(app_id, image_path, image_path.isEmpty() && unreachable_);
 }

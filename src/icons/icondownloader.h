@@ -1,5 +1,6 @@
 #pragma once
 
+#include "icons/blockinghttp.h"
 #include "icons/iconsources.h"
 
 #include <QObject>
@@ -10,16 +11,16 @@
 #include <atomic>
 #include <memory>
 
-class BlockingHttp;
-
 // Carries a download job's signal, since a runnable cannot emit one. Created on the GUI
 // thread, so queued deliveries of `finished` reach receivers there.
 class WorkerSignals : public QObject {
     Q_OBJECT
 
 Q_SIGNALS:
-    // An empty image_path means that no icon was obtained.
-    void finished(const QString& app_id, const QString& image_path);
+    // An empty image_path means that no icon was obtained; retry_later then tells that a
+    // source could not be reached (no answer, a server error, a rate limit), so that the
+    // lookup may succeed another time.
+    void finished(const QString& app_id, const QString& image_path, bool retry_later);
 };
 
 // The background job that fetches one package's icon into its cache file: first the entry's
@@ -46,6 +47,8 @@ private:
     // file cannot be written.
     bool _download_icon(const QString& url);
     void _emit_finished(const QString& image_path);
+    // Notes a request that failed for want of the network.
+    void note(const BlockingHttp::Result& result);
 
     QString find_icon();
     QString newest_listed_version(const QString& package_path);
@@ -55,4 +58,5 @@ private:
     IconSources sources_;
     std::shared_ptr<const std::atomic<bool>> stop_requested_;
     std::unique_ptr<BlockingHttp> http_; // lives on the pool thread during run()
+    bool unreachable_ = false;           // some request went unanswered, see note()
 };

@@ -6,6 +6,7 @@
 #include "icons/iconfilename.h"
 #include "platform/platform.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThreadPool>
 
@@ -34,7 +35,9 @@ QString lookup_key(const QString& app_id, const QString& version, const QString&
 } // namespace
 
 ImageCacheManager::ImageCacheManager(const IconSources& sources)
-    : sources_(sources), stop_requested_(std::make_shared<std::atomic<bool>>(false))
+    : now_ms([] { return QDeadlineTimer::current().deadline(); }),
+      sources_(sources),
+      stop_requested_(std::make_shared<std::atomic<bool>>(false))
 {
     thread_pool = new QThreadPool(this);
     // The folder lies in the temporary folder, which other users may share: only a folder
@@ -92,12 +95,16 @@ QString ImageCacheManager::_find_local_icon(const QString& app_id) const
     return QString();
 }
 
-void ImageCacheManager::_on_download_finished(const QString& app_id, const QString& image_path)
+void ImageCacheManager::_on_download_finished(const QString& app_id, const QString& image_path, bool retry_later)
 {
     active_downloads.remove(app_id);
     const QString lookup = running_lookups_.take(app_id);
     if (image_path.isEmpty()) {
-        if (!lookup.isNull())
+        if (lookup.isNull())
+            return;
+        if (retry_later)
+            unreachable_lookups_.insert(lookup, now_ms() + RETRY_PAUSE_MS);
+        else
             failed_lookups_.insert(lookup);
         return;
     }
@@ -116,6 +123,11 @@ QString ImageCacheManager::request_icon(const QString& app_id, const QString& ve
     const QString lookup = lookup_key(app_id, version, icon_url);
     if (failed_lookups_.contains(lookup))
         return QString();
+    if (const auto resting = unreachable_lookups_.constFind(lookup); resting != unreachable_lookups_.cend()) {
+        if (now_ms() < *resting)
+            return QString();
+        unreachable_lookups_.erase(resting);
+    }
 
     active_downloads.insert(app_id);
     running_lookups_.insert(app_id, lookup);

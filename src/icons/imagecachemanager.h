@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThreadPool;
@@ -30,8 +31,13 @@ public:
     QThreadPool* thread_pool = nullptr;
     QSet<QString> active_downloads;
 
+    // How long a lookup that could not reach its sources rests before it is tried again.
+    static constexpr qint64 RETRY_PAUSE_MS = 5 * 60 * 1000;
+    // Milliseconds on a clock that only goes forward; tests put their own clock here.
+    std::function<qint64()> now_ms;
+
 public Q_SLOTS:
-    void _on_download_finished(const QString& app_id, const QString& image_path);
+    void _on_download_finished(const QString& app_id, const QString& image_path, bool retry_later = false);
 
 Q_SIGNALS:
     void icon_ready(const QString& app_id, const QString& image_path);
@@ -44,6 +50,9 @@ private:
     // asked again this session. A row asks on every hover, and the public listing interface
     // allows some sixty requests an hour; an edited address is a new lookup.
     QSet<QString> failed_lookups_;
+    // Lookups that could not reach their sources (offline at start, a server error, the
+    // allowance used up), with the time from which they may be tried again.
+    QHash<QString, qint64> unreachable_lookups_;
     QHash<QString, QString> running_lookups_; // id -> what its running job asks for
     // Raised when the cache goes away; running jobs poll it and give up.
     std::shared_ptr<std::atomic<bool>> stop_requested_;
