@@ -7,6 +7,7 @@
 #include "catalogue/jsonvalue.h"
 #include "icons/imagecachemanager.h"
 #include "icons/manifestrepository.h"
+#include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 
 #include <QBuffer>
@@ -28,7 +29,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -154,8 +157,9 @@ private Q_SLOTS:
     void brand_icons();
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
-    void cache_folder_is_private_or_construction_fails_data();
-    void cache_folder_is_private_or_construction_fails();
+    void cache_folder_is_private_or_left_alone_data();
+    void cache_folder_is_private_or_left_alone();
+    void details_panel_shows_an_icon_kept_in_memory();
     void link_under_the_cache_name_is_replaced_not_followed();
     void destroying_the_cache_stops_its_jobs_data();
     void destroying_the_cache_stops_its_jobs();
@@ -801,7 +805,7 @@ void TestIconCache::unwritable_cache_ends_the_job_without_icon()
     QCOMPARE(files_below(TEMP_DIR), QStringList());
 }
 
-void TestIconCache::cache_folder_is_private_or_construction_fails_data()
+void TestIconCache::cache_folder_is_private_or_left_alone_data()
 {
     QTest::addColumn<QString>("before"); // what lies under the folder's name
     QTest::addColumn<bool>("usable");
@@ -814,7 +818,7 @@ void TestIconCache::cache_folder_is_private_or_construction_fails_data()
     QTest::addRow("folder of another user") << "foreign folder" << false;
 }
 
-void TestIconCache::cache_folder_is_private_or_construction_fails()
+void TestIconCache::cache_folder_is_private_or_left_alone()
 {
     QFETCH(QString, before);
     QFETCH(bool, usable);
@@ -835,20 +839,75 @@ void TestIconCache::cache_folder_is_private_or_construction_fails()
     if (before == QStringLiteral("foreign folder") && chown(QFile::encodeName(CACHE_DIR).constData(), 65534, 65534) != 0)
         QSKIP("only the administrator can give a folder to another user");
 #endif
+    const QStringList found_before = QFileInfo(CACHE_DIR).isDir() ? files_below(CACHE_DIR) : QStringList();
+    stub.route("/img/icon.png", Reply::ok(picture("/img/icon.png"), "image/png"));
 
-    if (!usable) {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
-        QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+    std::ostringstream console;
+    std::streambuf* const previous = std::cerr.rdbuf(console.rdbuf());
+    std::unique_ptr<ImageCacheManager> manager;
+    try {
+        manager = std::make_unique<ImageCacheManager>(sources());
+    } catch (...) {
+    }
+    std::cerr.rdbuf(previous);
+    QVERIFY2(manager, "the cache could not be made");
+    QCOMPARE(manager->uses_disk_cache(), usable);
+
+    const JsonRef entry = make_entry(QStringLiteral("Vendor.Tool"), QString(), stub.url(QStringLiteral("/img/icon.png")));
+    QSignalSpy ready(manager.get(), &ImageCacheManager::icon_ready);
+    QWidget page;
+    AppEntryWidget row(entry, manager.get(), &page);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+    QVERIFY(!row.row_icon->pixmap().isNull()); // shown, from the file or from memory
+    const QString path = ready.at(0).at(1).toString();
+    QCOMPARE(manager->get_icon(entry), path);
+    QVERIFY(manager->active_downloads.isEmpty());
+    QCOMPARE(stub.requests.size(), 1);
+
+    if (usable) {
+        QCOMPARE(console.str(), std::string());
+        const QFileInfo folder(CACHE_DIR);
+        QVERIFY(folder.isDir() && !folder.isSymLink());
+#ifdef Q_OS_UNIX
+        QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser | QFileDevice::ExeUser);
+#endif
+        QCOMPARE(read_file(path), picture("/img/icon.png"));
         return;
     }
-    ImageCacheManager manager(sources());
-    const QFileInfo folder(CACHE_DIR);
-    QVERIFY(folder.isDir() && !folder.isSymLink());
-#ifdef Q_OS_UNIX
-    QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
-                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
-#endif
+    // One line on the console says why; the icon is kept in memory only.
+    const QString line = QString::fromStdString(console.str());
+    QCOMPARE(line.count(u'\n'), 1);
+    QVERIFY2(line.startsWith(QStringLiteral("Icon-Cache-Ordner ") + CACHE_DIR), qPrintable(line));
+    QVERIFY(!QFileInfo::exists(path));
+    const QPixmap kept = manager->pixmap(path);
+    QVERIFY(!kept.isNull());
+    QCOMPARE(kept.size(), QImage::fromData(picture("/img/icon.png")).size());
+    // Nothing was written through the name, nothing was changed under it.
+    QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+    if (before == QStringLiteral("file"))
+        QCOMPARE(read_file(CACHE_DIR), QByteArray("a file where the folder belongs"));
+    else if (before != QStringLiteral("foreign folder"))
+        QVERIFY(QFileInfo(CACHE_DIR).isSymLink());
+    else
+        QCOMPARE(files_below(CACHE_DIR), found_before);
+}
+
+void TestIconCache::details_panel_shows_an_icon_kept_in_memory()
+{
+    QVERIFY(QDir(CACHE_DIR).removeRecursively());
+    QVERIFY(QFile::link(env->path(QStringLiteral("elsewhere")), CACHE_DIR));
+    AppInstaller window(qApp);
+    ImageCacheManager* icons = window.image_cache_manager;
+    QVERIFY(!icons->uses_disk_cache());
+    QSignalSpy ready(icons, &ImageCacheManager::icon_ready);
+    icons->_on_download_finished(QStringLiteral("Vendor.Tool"), QString(), picture("/img/icon.png"));
+    QCOMPARE(ready.count(), 1);
+
+    window.show_app_details(make_entry(QStringLiteral("Vendor.Tool"), QString(), QString()), ready.at(0).at(1).toString());
+    QVERIFY(!window.details_icon->pixmap().isNull());
+    QVERIFY(window.details_icon->text().isEmpty());
 }
 
 void TestIconCache::link_under_the_cache_name_is_replaced_not_followed()

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPixmap>
 #include <QSet>
 #include <QString>
 
@@ -15,7 +16,9 @@
 class QThreadPool;
 
 // Answers which picture file shows an application's icon: a brand icon beside the program,
-// a file in the cache folder, or none for now while a background job fetches it.
+// a file in the cache folder, or none for now while a background job fetches it. When the
+// cache folder cannot be used, downloaded icons are kept in memory for the session and
+// handed out under paths that only pixmap() resolves.
 class ImageCacheManager : public QObject {
     Q_OBJECT
 
@@ -27,6 +30,9 @@ public:
     QString get_icon(const JsonRef& action);
     QString get_icon(const QString& app_id, const QString& version = QString());
     QString _find_local_icon(const QString& app_id) const;
+    // The picture of a path that get_icon or icon_ready gave: kept in memory or read from disk.
+    QPixmap pixmap(const QString& image_path) const;
+    bool uses_disk_cache() const { return disk_cache_; }
 
     QThreadPool* thread_pool = nullptr;
     QSet<QString> active_downloads;
@@ -37,7 +43,8 @@ public:
     std::function<qint64()> now_ms;
 
 public Q_SLOTS:
-    void _on_download_finished(const QString& app_id, const QString& image_path, bool retry_later = false);
+    void _on_download_finished(const QString& app_id, const QString& image_path, const QByteArray& image = QByteArray(),
+                               bool retry_later = false);
 
 Q_SIGNALS:
     void icon_ready(const QString& app_id, const QString& image_path);
@@ -46,6 +53,10 @@ private:
     QString request_icon(const QString& app_id, const QString& version, const QString& icon_url);
 
     IconSources sources_;
+    // False when the cache folder was refused (a link, a file, someone else's folder): then
+    // nothing is read from it or written to it, and downloads stay in memory_icons_.
+    bool disk_cache_ = true;
+    QHash<QString, QByteArray> memory_icons_; // in-memory path -> picture bytes
     // Lookups that found nothing, by what they asked for (id, version, icon address): not
     // asked again this session. A row asks on every hover, and the public listing interface
     // allows some sixty requests an hour; an edited address is a new lookup.
