@@ -635,6 +635,9 @@ void TestIconCache::unreachable_sources_are_asked_again_after_a_pause_data()
     QTest::addRow("server error") << Reply::status_only(503) << true;
     QTest::addRow("too many requests") << Reply::status_only(429) << true;
     QTest::addRow("allowance used up") << rate_limited << true;
+    Reply slow_down = Reply::status_only(403, R"({"message":"You have exceeded a secondary rate limit."})");
+    slow_down.headers = {{"Retry-After", "60"}};
+    QTest::addRow("told to wait") << slow_down << true;
     QTest::addRow("no answer in time") << Reply::stall() << true;
     QTest::addRow("not found") << Reply::not_found() << false;
     QTest::addRow("forbidden, not a rate limit") << Reply::status_only(403) << false;

@@ -33,7 +33,7 @@ public:
         QByteArray body;
         QString error;         // why the request failed, when it did
         bool too_large = false;
-        bool rate_limited = false; // 429, or 403 with no requests left in the allowance
+        bool rate_limited = false; // 429, or 403 with no requests left or a time to wait
 
         // Whether the failure says nothing about what was asked for: no answer (in time), a
         // server error or a rate limit. The same request may well succeed later.
