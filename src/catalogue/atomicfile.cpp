@@ -23,36 +23,34 @@ bool write_pending(QSaveFile& file, const QByteArray& bytes)
 
 namespace {
 
-#ifdef Q_OS_WIN
-// Writes `bytes` over the file where it lies.
+// Writes `bytes` over the existing file where it lies.
 bool write_in_place(const QString& path, const QByteArray& bytes, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly | QIODevice::Unbuffered)
         || file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         return false;
     }
     return true;
 }
-#endif
 
 } // namespace
 
 bool replace_file(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    // A file that may be written in a folder that admits no new file (a program folder where
-    // only the catalogue was opened to the user) is written where it lies, since no temporary
-    // file can be made beside it; everywhere else the temporary file replaces it whole.
-    file.setDirectWriteFallback(true);
-    const bool written = write_pending(file, bytes);
-#ifdef Q_OS_WIN
-    // Qt falls back to the direct write on Unix only.
-    if (!written && !file.isOpen() && QFileInfo(path).isFile())
-        return write_in_place(path, bytes, error);
-#endif
-    if (!written || !file.commit()) {
+    if (!write_pending(file, bytes)) {
+        // No temporary file could be made beside it. A file that may be written in a folder
+        // that admits no new file (a program folder where only the catalogue was opened to
+        // the user) is then written where it lies. QSaveFile's own direct-write fallback
+        // serves only Unix, and only when the folder denied access, so it is not used.
+        if (!file.isOpen() && QFileInfo(path).isFile())
+            return write_in_place(path, bytes, error);
+        *error = file.errorString();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }
