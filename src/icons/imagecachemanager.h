@@ -26,7 +26,8 @@ public:
     explicit ImageCacheManager(const IconSources& sources = IconSources());
     ~ImageCacheManager() override;
 
-    // The path of an icon file at hand, or an empty text (a download may have started).
+    // The path of an icon at hand (read it with pixmap()), or an empty text (a download may
+    // have started).
     QString get_icon(const JsonRef& action);
     QString get_icon(const QString& app_id, const QString& version = QString());
     QString _find_local_icon(const QString& app_id) const;
