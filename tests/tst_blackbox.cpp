@@ -5,9 +5,12 @@
 #include "xdisplay.h"
 #endif
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -159,6 +162,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
         QCOMPARE(next->state(), QProcess::Running);
         stop(*next);
+    }
+
+    // Another user of the machine made the cache folder in the shared temporary folder first,
+    // or put a link there: the program starts all the same, says so in one line, writes
+    // nothing through the link and still fetches the icons.
+    void cache_folder_that_is_not_ours_does_not_stop_the_start()
+    {
+        QImage square(16, 16, QImage::Format_ARGB32);
+        square.fill(Qt::darkCyan);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        square.save(&png, "PNG");
+        HttpStub icons;
+        icons.route("/icons/Tool0.png", HttpStub::Reply::ok(png.data(), "image/png"));
+        Installation installation(true, catalogue_with_icons_at(icons.url("/icons/"), 1));
+        QVERIFY(QDir().mkpath(installation.path("elsewhere")));
+        QVERIFY(QFile::link(installation.path("elsewhere"), installation.path("tmp/tarnivo_cache")));
+
+        auto process = installation.start();
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(icons.requests.size(), 1, 20000);
+        QTest::qWait(300); // time to write, had it meant to
+        QCOMPARE(process->state(), QProcess::Running);
+        stop(*process);
+        const QString errors = QString::fromUtf8(process->readAllStandardError());
+        QVERIFY2(!errors.contains("Startfehler"), qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("Icon-Cache-Ordner ") + installation.path("tmp/tarnivo_cache")),
+                 qPrintable(errors));
+        QCOMPARE(QDir(installation.path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QVERIFY(QFileInfo(installation.path("tmp/tarnivo_cache")).isSymLink());
     }
 
     // The user closes the window while every icon download waits on a server that took the

@@ -7,6 +7,7 @@
 #include "mainwindow/appinstaller.h"
 #include "support/cataloguefixtures.h"
 #include "support/filesizelimit.h"
+#include "support/permissionsbind.h"
 #include "support/testenv.h"
 #include "support/windowfixture.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void nothing_of_the_caller_runs_after_a_failed_load();
     void failed_save_keeps_file_and_memory_data();
     void failed_save_keeps_file_and_memory();
+    void writable_file_in_a_closed_folder_is_saved_in_place_data();
+    void writable_file_in_a_closed_folder_is_saved_in_place();
     void successful_commit_keeps_the_change();
     void undo_restores_every_kind_of_change_data();
     void undo_restores_every_kind_of_change();
@@ -296,6 +300,61 @@ void TestCatalogue::failed_save_keeps_file_and_memory()
         QVERIFY(QFileInfo(window->app_config_file).isDir());
     // No temporary file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files_before);
+}
+
+void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place_data()
+{
+    QTest::addColumn<QString>("closed_by");
+    QTest::addRow("read-only folder") << QStringLiteral("permissions"); // the system says: access denied
+    QTest::addRow("immutable folder") << QStringLiteral("immutable");   // the system says: not permitted
+}
+
+// The program folder admits no new file, the catalogue itself may be written: no temporary
+// file can be made beside it, so the catalogue is written where it lies.
+void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place()
+{
+    QFETCH(QString, closed_by);
+    TestEnvironment env(kWrittenCatalogue);
+    auto window = make_window();
+    const QString folder = QFileInfo(window->app_config_file).absolutePath();
+    const JsonRef browsers = category(*window, "Browser");
+    browsers->items().push_back(make_entry(QStringLiteral("Maker.New"), QStringLiteral("Neu")));
+    const QByteArray expected = write_json(window->config, NonAscii::Raw);
+
+    // Closes the folder while it lives.
+    struct ClosedFolder {
+        QString folder;
+        QString closed_by;
+        QFileDevice::Permissions permissions = QFile::permissions(folder);
+        bool closed = closed_by == QStringLiteral("permissions")
+            ? QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                | QFileDevice::ExeUser | QFileDevice::ReadOther | QFileDevice::ExeOther)
+            : QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+        ~ClosedFolder()
+        {
+            if (closed_by == QStringLiteral("immutable"))
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+            QFile::setPermissions(folder, permissions);
+        }
+    };
+    bool saved = false;
+    bool folder_refused = false;
+    {
+        const ClosedFolder closed{folder, closed_by};
+        const PermissionsBind bind;
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe.tmp")));
+        folder_refused = closed.closed && !probe.open(QIODevice::WriteOnly);
+        if (folder_refused)
+            saved = window->save_config_data();
+        else
+            probe.remove();
+    }
+    if (!folder_refused)
+        QSKIP("the folder cannot be closed to this process here");
+
+    QVERIFY(saved);
+    QVERIFY(env.boxes.isEmpty());
+    QCOMPARE(TestEnvironment::read_file(window->app_config_file), expected);
 }
 
 void TestCatalogue::successful_commit_keeps_the_change()

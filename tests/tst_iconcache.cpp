@@ -7,6 +7,7 @@
 #include "catalogue/jsonvalue.h"
 #include "icons/imagecachemanager.h"
 #include "icons/manifestrepository.h"
+#include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 
 #include <QBuffer>
@@ -28,7 +29,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -146,14 +149,17 @@ private Q_SLOTS:
     void one_download_per_id_reported_once_on_gui_thread();
     void rows_of_the_id_show_the_downloaded_picture();
     void failed_lookup_is_not_asked_again_this_session();
+    void unreachable_sources_are_asked_again_after_a_pause_data();
+    void unreachable_sources_are_asked_again_after_a_pause();
     void hostile_ids_stay_inside_the_cache_data();
     void hostile_ids_stay_inside_the_cache();
     void brand_icons_data();
     void brand_icons();
     void brand_before_cache_before_download();
     void unwritable_cache_ends_the_job_without_icon();
-    void cache_folder_is_private_or_construction_fails_data();
-    void cache_folder_is_private_or_construction_fails();
+    void cache_folder_is_private_or_left_alone_data();
+    void cache_folder_is_private_or_left_alone();
+    void details_panel_shows_an_icon_kept_in_memory();
     void link_under_the_cache_name_is_replaced_not_followed();
     void destroying_the_cache_stops_its_jobs_data();
     void destroying_the_cache_stops_its_jobs();
@@ -619,6 +625,78 @@ void TestIconCache::failed_lookup_is_not_asked_again_this_session()
     QCOMPARE(stub.requests.size(), 2);
 }
 
+void TestIconCache::unreachable_sources_are_asked_again_after_a_pause_data()
+{
+    QTest::addColumn<Reply>("first");     // the version manifest's first answer; the others answer 404
+    QTest::addColumn<bool>("asked_again"); // after the pause
+
+    Reply rate_limited = Reply::status_only(403, R"({"message":"API rate limit exceeded"})");
+    rate_limited.headers = {{"X-RateLimit-Remaining", "0"}, {"X-RateLimit-Reset", "1700000000"}};
+    QTest::addRow("server error") << Reply::status_only(503) << true;
+    QTest::addRow("too many requests") << Reply::status_only(429) << true;
+    QTest::addRow("allowance used up") << rate_limited << true;
+    Reply slow_down = Reply::status_only(403, R"({"message":"You have exceeded a secondary rate limit."})");
+    slow_down.headers = {{"Retry-After", "60"}};
+    QTest::addRow("told to wait") << slow_down << true;
+    QTest::addRow("no answer in time") << Reply::stall() << true;
+    QTest::addRow("not found") << Reply::not_found() << false;
+    QTest::addRow("forbidden, not a rate limit") << Reply::status_only(403) << false;
+    QTest::addRow("manifest without an icon") << Reply::ok("PackageIdentifier: Vendor.Tool\nManifestType: version\n") << false;
+}
+
+void TestIconCache::unreachable_sources_are_asked_again_after_a_pause()
+{
+    QFETCH(Reply, first);
+    QFETCH(bool, asked_again);
+    const QString id = QStringLiteral("Vendor.Tool");
+    const QString v1 = QStringLiteral("1.0.0");
+    const QByteArray version_yaml = "/raw/v/Vendor/Tool/1.0.0/Vendor.Tool.yaml";
+    stub.route(version_yaml, first);
+    ImageCacheManager manager(sources(300, 300, 800));
+    qint64 now = 1000000;
+    manager.now_ms = [&now] { return now; };
+    QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
+    const JsonRef entry = make_entry(id, v1, QString());
+    QWidget page;
+    AppEntryWidget row(entry, &manager, &page); // asks at once, as every row built at start
+    QTRY_VERIFY_WITH_TIMEOUT(manager.active_downloads.isEmpty(), JOB_WAIT_MS);
+    QCOMPARE(ready.count(), 0);
+    const qsizetype sent = stub.requests.size();
+    QVERIFY(sent >= 2);
+
+    // The sources answer now; hovering the row sends nothing until the pause is over.
+    stub.route(version_yaml, manifest(version_yaml, QStringLiteral("version-iconurl.yaml"), id, v1).reply);
+    stub.route("/img/version.png", Reply::ok(picture("/img/version.png"), "image/png"));
+    const auto hover = [&row] {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&row, &enter);
+    };
+    for (const qint64 later : {qint64(0), qint64(1), ImageCacheManager::RETRY_PAUSE_MS - 1}) {
+        now = 1000000 + later;
+        hover();
+        hover();
+        QVERIFY(manager.active_downloads.isEmpty());
+    }
+    QTest::qWait(100);
+    QCOMPARE(stub.requests.size(), sent);
+
+    now = 1000000 + ImageCacheManager::RETRY_PAUSE_MS;
+    hover();
+    hover();
+    if (!asked_again) {
+        QVERIFY(manager.active_downloads.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(stub.requests.size(), sent);
+        QVERIFY(row.row_icon->pixmap().isNull());
+        return;
+    }
+    QCOMPARE(manager.active_downloads, QSet<QString>{id}); // one job for both hovers
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+    QVERIFY(!row.row_icon->pixmap().isNull());
+    QCOMPARE(read_file(ready.at(0).at(1).toString()), picture("/img/version.png"));
+    QCOMPARE(stub.requests.size(), sent + 2);
+}
+
 void TestIconCache::hostile_ids_stay_inside_the_cache_data()
 {
     QTest::addColumn<QString>("id");
@@ -730,7 +808,7 @@ void TestIconCache::unwritable_cache_ends_the_job_without_icon()
     QCOMPARE(files_below(TEMP_DIR), QStringList());
 }
 
-void TestIconCache::cache_folder_is_private_or_construction_fails_data()
+void TestIconCache::cache_folder_is_private_or_left_alone_data()
 {
     QTest::addColumn<QString>("before"); // what lies under the folder's name
     QTest::addColumn<bool>("usable");
@@ -743,7 +821,7 @@ void TestIconCache::cache_folder_is_private_or_construction_fails_data()
     QTest::addRow("folder of another user") << "foreign folder" << false;
 }
 
-void TestIconCache::cache_folder_is_private_or_construction_fails()
+void TestIconCache::cache_folder_is_private_or_left_alone()
 {
     QFETCH(QString, before);
     QFETCH(bool, usable);
@@ -764,20 +842,75 @@ void TestIconCache::cache_folder_is_private_or_construction_fails()
     if (before == QStringLiteral("foreign folder") && chown(QFile::encodeName(CACHE_DIR).constData(), 65534, 65534) != 0)
         QSKIP("only the administrator can give a folder to another user");
 #endif
+    const QStringList found_before = QFileInfo(CACHE_DIR).isDir() ? files_below(CACHE_DIR) : QStringList();
+    stub.route("/img/icon.png", Reply::ok(picture("/img/icon.png"), "image/png"));
 
-    if (!usable) {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImageCacheManager{sources()});
-        QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+    std::ostringstream console;
+    std::streambuf* const previous = std::cerr.rdbuf(console.rdbuf());
+    std::unique_ptr<ImageCacheManager> manager;
+    try {
+        manager = std::make_unique<ImageCacheManager>(sources());
+    } catch (...) {
+    }
+    std::cerr.rdbuf(previous);
+    QVERIFY2(manager, "the cache could not be made");
+    QCOMPARE(manager->uses_disk_cache(), usable);
+
+    const JsonRef entry = make_entry(QStringLiteral("Vendor.Tool"), QString(), stub.url(QStringLiteral("/img/icon.png")));
+    QSignalSpy ready(manager.get(), &ImageCacheManager::icon_ready);
+    QWidget page;
+    AppEntryWidget row(entry, manager.get(), &page);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, JOB_WAIT_MS);
+    QVERIFY(!row.row_icon->pixmap().isNull()); // shown, from the file or from memory
+    const QString path = ready.at(0).at(1).toString();
+    QCOMPARE(manager->get_icon(entry), path);
+    QVERIFY(manager->active_downloads.isEmpty());
+    QCOMPARE(stub.requests.size(), 1);
+
+    if (usable) {
+        QCOMPARE(console.str(), std::string());
+        const QFileInfo folder(CACHE_DIR);
+        QVERIFY(folder.isDir() && !folder.isSymLink());
+#ifdef Q_OS_UNIX
+        QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser | QFileDevice::ExeUser);
+#endif
+        QCOMPARE(read_file(path), picture("/img/icon.png"));
         return;
     }
-    ImageCacheManager manager(sources());
-    const QFileInfo folder(CACHE_DIR);
-    QVERIFY(folder.isDir() && !folder.isSymLink());
-#ifdef Q_OS_UNIX
-    QCOMPARE(folder.permissions() & QFileDevice::Permissions(0x7777),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
-                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
-#endif
+    // One line on the console says why; the icon is kept in memory only.
+    const QString line = QString::fromStdString(console.str());
+    QCOMPARE(line.count(u'\n'), 1);
+    QVERIFY2(line.startsWith(QStringLiteral("Icon-Cache-Ordner ") + CACHE_DIR), qPrintable(line));
+    QVERIFY(!QFileInfo::exists(path));
+    const QPixmap kept = manager->pixmap(path);
+    QVERIFY(!kept.isNull());
+    QCOMPARE(kept.size(), QImage::fromData(picture("/img/icon.png")).size());
+    // Nothing was written through the name, nothing was changed under it.
+    QVERIFY(!QFileInfo::exists(elsewhere) || files_below(elsewhere).isEmpty());
+    if (before == QStringLiteral("file"))
+        QCOMPARE(read_file(CACHE_DIR), QByteArray("a file where the folder belongs"));
+    else if (before != QStringLiteral("foreign folder"))
+        QVERIFY(QFileInfo(CACHE_DIR).isSymLink());
+    else
+        QCOMPARE(files_below(CACHE_DIR), found_before);
+}
+
+void TestIconCache::details_panel_shows_an_icon_kept_in_memory()
+{
+    QVERIFY(QDir(CACHE_DIR).removeRecursively());
+    QVERIFY(QFile::link(env->path(QStringLiteral("elsewhere")), CACHE_DIR));
+    AppInstaller window(qApp);
+    ImageCacheManager* icons = window.image_cache_manager;
+    QVERIFY(!icons->uses_disk_cache());
+    QSignalSpy ready(icons, &ImageCacheManager::icon_ready);
+    icons->_on_download_finished(QStringLiteral("Vendor.Tool"), QString(), picture("/img/icon.png"));
+    QCOMPARE(ready.count(), 1);
+
+    window.show_app_details(make_entry(QStringLiteral("Vendor.Tool"), QString(), QString()), ready.at(0).at(1).toString());
+    QVERIFY(!window.details_icon->pixmap().isNull());
+    QVERIFY(window.details_icon->text().isEmpty());
 }
 
 void TestIconCache::link_under_the_cache_name_is_replaced_not_followed()

@@ -1,5 +1,7 @@
 #include "catalogue/atomicfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool write_pending(QSaveFile& file, const QByteArray& bytes)
@@ -19,10 +21,36 @@ bool write_pending(QSaveFile& file, const QByteArray& bytes)
     return true;
 }
 
+namespace {
+
+// Writes `bytes` over the existing file where it lies.
+bool write_in_place(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool replace_file(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!write_pending(file, bytes) || !file.commit()) {
+    if (!write_pending(file, bytes)) {
+        // No temporary file could be made beside it. A file that may be written in a folder
+        // that admits no new file (a program folder where only the catalogue was opened to
+        // the user) is then written where it lies. QSaveFile's own direct-write fallback
+        // serves only Unix, and only when the folder denied access, so it is not used.
+        if (!file.isOpen() && QFileInfo(path).isFile())
+            return write_in_place(path, bytes, error);
+        *error = file.errorString();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

@@ -81,6 +81,12 @@ BlockingHttp::Result BlockingHttp::get(const QUrl& url, const Limits& limits, co
         throw JobStopped();
     Result result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // The listing interface says "no more for now" with 429, or with 403 and either an
+    // allowance of zero requests left or a time to wait.
+    result.rate_limited = result.status == 429
+        || (result.status == 403
+            && (reply->rawHeader("X-RateLimit-Remaining").trimmed() == "0" || reply->hasRawHeader("Retry-After")));
+    result.too_large = too_large;
     if (too_large) {
         result.error = QStringLiteral("Antwort größer als %1 Bytes").arg(max_bytes);
         return result;

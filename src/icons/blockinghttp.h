@@ -32,6 +32,12 @@ public:
         int status = 0;
         QByteArray body;
         QString error;         // why the request failed, when it did
+        bool too_large = false;
+        bool rate_limited = false; // 429, or 403 with no requests left or a time to wait
+
+        // Whether the failure says nothing about what was asked for: no answer (in time), a
+        // server error or a rate limit. The same request may well succeed later.
+        bool unreachable() const { return (!answered && !too_large) || status >= 500 || rate_limited; }
     };
 
     explicit BlockingHttp(std::shared_ptr<const std::atomic<bool>> stop_requested);

@@ -111,29 +111,32 @@ void IconDownloader::run()
     QString image_path;
     try {
         http_ = std::make_unique<BlockingHttp>(stop_requested_);
-        image_path = find_icon();
+        if (find_icon())
+            image_path = cache_path;
     } catch (const JobStopped&) {
         image_path.clear();
+        image_.clear();
     } catch (const std::exception& error) {
         std::cerr << "Fehler im Downloader-Thread für " << app_id.toStdString() << ": " << error.what() << std::endl;
         image_path.clear();
+        image_.clear();
     }
     http_.reset();
     _emit_finished(image_path);
 }
 
-QString IconDownloader::find_icon()
+bool IconDownloader::find_icon()
 {
     if (!icon_url.isEmpty() && _download_icon(icon_url))
-        return cache_path;
+        return true;
     if (!app_id.contains(u'.'))
-        return QString();
+        return false;
 
     const QString package_path = encoded_path(package_folders(app_id));
     if (version == LATEST) {
         version = newest_listed_version(package_path);
         if (version.isEmpty())
-            return QString();
+            return false;
     }
 
     const QString folder_url = sources_.raw_base + package_path + u'/' + encoded_path({version}) + u'/';
@@ -143,7 +146,7 @@ QString IconDownloader::find_icon()
     for (int i = 0; i < 2; ++i) {
         for (const QString& url : manifest_icon_urls(folder_url, manifests[i], i == 0 ? &default_locale : nullptr)) {
             if (_download_icon(url))
-                return cache_path;
+                return true;
         }
     }
     // Since manifest schema 1.5 the icons live in the default-locale manifest, which the
@@ -152,10 +155,10 @@ QString IconDownloader::find_icon()
         const QString file_name = app_id + QStringLiteral(".locale.") + default_locale + QStringLiteral(".yaml");
         for (const QString& url : manifest_icon_urls(folder_url, file_name, nullptr)) {
             if (_download_icon(url))
-                return cache_path;
+                return true;
         }
     }
-    return QString();
+    return false;
 }
 
 QString IconDownloader::newest_listed_version(const QString& package_path)
@@ -164,6 +167,7 @@ QString IconDownloader::newest_listed_version(const QString& package_path)
         const BlockingHttp::Result listing =
             http_->get(QUrl(sources_.listing_base + package_path),
                        {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_LISTING_BYTES});
+        note(listing);
         if (!listing.answered)
             return QString();
         const JsonRef entries = parse_json(listing.body);
@@ -190,6 +194,7 @@ QStringList IconDownloader::manifest_icon_urls(const QString& folder_url, const 
     const BlockingHttp::Result answer =
         http_->get(QUrl(folder_url + encoded_path({file_name})),
                    {sources_.manifest_timeout_ms, sources_.manifest_deadline_ms, MAX_MANIFEST_BYTES});
+    note(answer);
     if (!answer.answered || answer.status != 200)
         return {};
     try {
@@ -215,6 +220,7 @@ bool IconDownloader::_download_icon(const QString& url)
         return false;
     const BlockingHttp::Result answer =
         http_->get(address, {sources_.image_timeout_ms, sources_.image_deadline_ms, MAX_IMAGE_BYTES}, USER_AGENT);
+    note(answer);
     if (!answer.answered || (answer.status >= 400 && answer.status <= 599))
         return false;
     if (!decodes_as_image(answer.body))
@@ -223,9 +229,13 @@ bool IconDownloader::_download_icon(const QString& url)
     return true;
 }
 
-void IconDownloader::write_cache_file(const QByteArray& bytes) const
+void IconDownloader::write_cache_file(const QByteArray& bytes)
 {
     http_->throw_if_stopped();
+    if (cache_path.isEmpty()) {
+        image_ = bytes;
+        return;
+    }
     // A fresh file of our own in the cache folder, renamed over the cache name when complete:
     // nobody finds a half-written icon, and whatever lies under the cache name (a link planted
     // by someone else, say) is replaced as a name, never written through.
@@ -242,7 +252,14 @@ void IconDownloader::write_cache_file(const QByteArray& bytes) const
     file.setAutoRemove(false); // it is the cache file now
 }
 
+void IconDownloader::note(const BlockingHttp::Result& result)
+{
+    if (result.unreachable())
+        unreachable_ = true;
+}
+
 void IconDownloader::_emit_finished(const QString& image_path)
 {
-    Q_EMIT signals->finished(app_id, image_path);
+    const bool found = !image_path.isEmpty() || !image_.isEmpty();
+    Q_EMIT signals->finished(app_id, image_path, image_, !found && unreachable_);
 }

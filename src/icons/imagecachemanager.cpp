@@ -6,10 +6,11 @@
 #include "icons/iconfilename.h"
 #include "platform/platform.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThreadPool>
 
-#include <stdexcept>
+#include <iostream>
 
 namespace {
 
@@ -26,6 +27,13 @@ bool names_a_plain_file(const QString& app_id)
         && app_id != QStringLiteral("..");
 }
 
+// Where an icon kept in memory is found: a resource path, so that nothing that reads it as
+// a file name ever looks on disk.
+QString memory_path(const QString& app_id)
+{
+    return QStringLiteral(":/tarnivo-icons-in-memory/") + safe_file_stem(app_id) + QStringLiteral(".png");
+}
+
 QString lookup_key(const QString& app_id, const QString& version, const QString& icon_url)
 {
     return app_id + u'\n' + version + u'\n' + icon_url;
@@ -34,15 +42,21 @@ QString lookup_key(const QString& app_id, const QString& version, const QString&
 } // namespace
 
 ImageCacheManager::ImageCacheManager(const IconSources& sources)
-    : sources_(sources), stop_requested_(std::make_shared<std::atomic<bool>>(false))
+    : now_ms([] { return QDeadlineTimer::current().deadline(); }),
+      sources_(sources),
+      stop_requested_(std::make_shared<std::atomic<bool>>(false))
 {
     thread_pool = new QThreadPool(this);
     // The folder lies in the temporary folder, which other users may share: only a folder
-    // of this user that nobody else may enter is written to.
+    // of this user that nobody else may enter is used. Anything else under its name (a link,
+    // a file, a folder that another user made first) is left alone and the icons of this
+    // session stay in memory.
     QString error;
-    if (!platform::make_private_folder(CACHE_DIR, &error))
-        throw std::runtime_error("Der Icon-Cache-Ordner " + CACHE_DIR.toStdString() + " konnte nicht angelegt werden: "
-                                 + error.toStdString());
+    if (!platform::make_private_folder(CACHE_DIR, &error)) {
+        disk_cache_ = false;
+        std::cerr << "Icon-Cache-Ordner " << CACHE_DIR.toStdString() << " wird nicht benutzt (" << error.toStdString()
+                  << "); Icons werden nur im Speicher gehalten." << std::endl;
+    }
 }
 
 ImageCacheManager::~ImageCacheManager()
@@ -92,12 +106,33 @@ QString ImageCacheManager::_find_local_icon(const QString& app_id) const
     return QString();
 }
 
-void ImageCacheManager::_on_download_finished(const QString& app_id, const QString& image_path)
+QPixmap ImageCacheManager::pixmap(const QString& image_path) const
+{
+    QPixmap picture;
+    if (const auto kept = memory_icons_.constFind(image_path); kept != memory_icons_.cend())
+        picture.loadFromData(*kept);
+    else if (!image_path.isEmpty())
+        picture.load(image_path);
+    return picture;
+}
+
+void ImageCacheManager::_on_download_finished(const QString& app_id, const QString& image_path, const QByteArray& image,
+                                              bool retry_later)
 {
     active_downloads.remove(app_id);
     const QString lookup = running_lookups_.take(app_id);
+    if (image_path.isEmpty() && !image.isEmpty()) {
+        const QString kept = memory_path(app_id);
+        memory_icons_.insert(kept, image);
+        Q_EMIT icon_ready(app_id, kept);
+        return;
+    }
     if (image_path.isEmpty()) {
-        if (!lookup.isNull())
+        if (lookup.isNull())
+            return;
+        if (retry_later)
+            unreachable_lookups_.insert(lookup, now_ms() + RETRY_PAUSE_MS);
+        else
             failed_lookups_.insert(lookup);
         return;
     }
@@ -108,14 +143,24 @@ QString ImageCacheManager::request_icon(const QString& app_id, const QString& ve
 {
     if (const QString brand = _find_local_icon(app_id); !brand.isEmpty())
         return brand;
-    const QString cache_path = join_path(CACHE_DIR, safe_file_stem(app_id) + QStringLiteral(".png"));
-    if (QFileInfo::exists(cache_path))
-        return cache_path;
+    QString cache_path;
+    if (disk_cache_) {
+        cache_path = join_path(CACHE_DIR, safe_file_stem(app_id) + QStringLiteral(".png"));
+        if (QFileInfo::exists(cache_path))
+            return cache_path;
+    } else if (const QString kept = memory_path(app_id); memory_icons_.contains(kept)) {
+        return kept;
+    }
     if (active_downloads.contains(app_id))
         return QString();
     const QString lookup = lookup_key(app_id, version, icon_url);
     if (failed_lookups_.contains(lookup))
         return QString();
+    if (const auto resting = unreachable_lookups_.constFind(lookup); resting != unreachable_lookups_.cend()) {
+        if (now_ms() < *resting)
+            return QString();
+        unreachable_lookups_.erase(resting);
+    }
 
     active_downloads.insert(app_id);
     running_lookups_.insert(app_id, lookup);

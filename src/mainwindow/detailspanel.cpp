@@ -82,7 +82,7 @@ void AppInstaller::show_app_details(const JsonRef& action, const QString& image_
     if (icon_path.isEmpty() && !app_id.isEmpty())
         icon_path = image_cache_manager->get_icon(action);
 
-    const QPixmap pixmap = icon_path.isEmpty() ? QPixmap() : QPixmap(icon_path);
+    const QPixmap pixmap = icon_path.isEmpty() ? QPixmap() : image_cache_manager->pixmap(icon_path);
     if (!pixmap.isNull()) {
         details_icon->setText(QString());
         details_icon->setPixmap(pixmap.scaled(DETAILS_ICON_SIZE, DETAILS_ICON_SIZE, Qt::KeepAspectRatio,

@@ -162,7 +162,7 @@ void AppEntryWidget::_load_row_icon()
 
 void AppEntryWidget::set_row_icon(const QString& image_path)
 {
-    const QPixmap pixmap(image_path);
+    const QPixmap pixmap = image_cache_manager ? image_cache_manager->pixmap(image_path) : QPixmap(image_path);
     if (pixmap.isNull())
         return; // the initials or the earlier picture stay
     row_icon->setText(QString());
