@@ -59,6 +59,17 @@ QPixmap row_menu_picture(AppInstaller& window, AppEntryWidget* row)
     return picture;
 }
 
+// The first row as it looks under the pointer, and its entry in the details panel.
+void hover_first_row(AppInstaller& window)
+{
+    if (window.checkboxes.isEmpty())
+        return;
+    if (AppEntryWidget* row = row_of(window.checkboxes.first())) {
+        row->_set_hovered(true);
+        row->_notify_details_panel();
+    }
+}
+
 // The entry editor as it opens for the row.
 QPixmap editor_picture(AppInstaller& window, AppEntryWidget* row)
 {
@@ -80,8 +91,10 @@ bool save(const QPixmap& picture, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: %s <program folder> <dark.png> <light.png> [<row menu.png> <editor.png>]\n",
+    if (argc != 4 && argc != 6 && argc != 8) {
+        std::fprintf(stderr,
+                     "usage: %s <program folder> <dark.png> <light.png>"
+                     " [<row menu.png> <editor.png> [<language code> <language.png>]]\n",
                      argv[0]);
         return 2;
     }
@@ -111,12 +124,7 @@ int main(int argc, char** argv)
         if (index < window.checkboxes.size())
             window.checkboxes[index]->setChecked(true);
     }
-    if (!window.checkboxes.isEmpty()) {
-        if (AppEntryWidget* row = row_of(window.checkboxes.first())) {
-            row->_set_hovered(true);
-            row->_notify_details_panel();
-        }
-    }
+    hover_first_row(window);
     settle(400); // before the winget check writes its line
 
     const QStringList outputs{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
@@ -128,7 +136,7 @@ int main(int argc, char** argv)
         if (!save(window.grab(), outputs[i]))
             return 1;
     }
-    if (argc == 6 && !window.checkboxes.isEmpty()) {
+    if (argc >= 6 && !window.checkboxes.isEmpty()) {
         // In the dark look, which the program starts with.
         window.set_theme(QStringLiteral("dark"));
         settle(150);
@@ -136,6 +144,15 @@ int main(int argc, char** argv)
         AppEntryWidget* row = row_of(window.checkboxes.first());
         if (!save(row_menu_picture(window, row), QString::fromLocal8Bit(argv[4]))
             || !save(editor_picture(window, row), QString::fromLocal8Bit(argv[5])))
+            return 1;
+    }
+    if (argc == 8) {
+        window.change_language(QString::fromLocal8Bit(argv[6]));
+        window.set_theme(QStringLiteral("light"));
+        hover_first_row(window); // the rebuilt tabs took the marks over
+        settle(250);
+        window.update_selection_count();
+        if (!save(window.grab(), QString::fromLocal8Bit(argv[7])))
             return 1;
     }
     return 0;
