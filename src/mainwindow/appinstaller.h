@@ -171,7 +171,9 @@ public:
     void check_winget_version();
 
     // --- Catalogue editing (editing/) --------------------------------------------------
-    // The context menus. A chosen item runs once the request that opened its menu has ended.
+    // The context menus. A chosen item runs inside the menu's exec, before the request that
+    // opened the menu has returned; widgets that its change replaces are released only once
+    // control is back in the event loop.
     void show_app_context_menu(const QPoint& position, QCheckBox* checkbox, const QString& category, int index);
     void show_button_context_menu(const QPoint& position, QWidget* button, const QString& item_type,
                                   const QString& category, int index);
