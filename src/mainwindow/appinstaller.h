@@ -95,6 +95,9 @@ public:
     QFrame* create_app_details_panel();
     void show_app_details(const JsonRef& action, const QString& image_path = QString());
     void reset_app_details();
+    // Lets the texts of the details panel give up lines when the panel is too short for them,
+    // so that the icon never covers the name.
+    void _fit_details_texts();
     static QString _detail_initials(const QString& text);
     void update_selection_count();
     // Holds back the selection line while many boxes change at once (a load of the saved
