@@ -7,6 +7,7 @@
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/appinstaller.h"
 #include "mainwindow/stylesheets.h"
+#include "support/languages.h"
 #include "support/testenv.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
@@ -23,9 +24,12 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +39,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -118,6 +123,22 @@ QColor painted_colour(QWidget* widget)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// The text of the Yes button of a question box parented to the window.
+QString yes_button_text(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.button(QMessageBox::Yes)->text();
+}
+
+// Whether Qt's own translations hold the language (Debian: qt6-translations-l10n).
+bool qt_translation_installed(const QString& language)
+{
+    QTranslator probe;
+    return probe.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 struct Rule {
     QString selector;
     QString declarations;
@@ -160,6 +181,13 @@ private Q_SLOTS:
     void missing_keys_show_the_key();
     void about_dialog_texts();
     void about_dialog_opens_from_the_help_menu();
+    void window_fits_a_laptop_screen_data();
+    void window_fits_a_laptop_screen();
+    void qt_buttons_follow_the_language_data();
+    void qt_buttons_follow_the_language();
+    void qt_texts_beside_the_program_come_first();
+    void about_dialog_names_the_licence_data();
+    void about_dialog_names_the_licence();
     void initials_data();
     void initials();
     void details_panel_shows_an_entry_data();
@@ -499,7 +527,9 @@ void MainWindowTest::about_dialog_texts()
         QCOMPARE(labels[0]->text(), QStringLiteral("Tarnivo v1.1.15.0"));
         QCOMPARE(labels[1]->textFormat(), Qt::RichText);
         QVERIFY(labels[1]->wordWrap());
-        QCOMPARE(labels[1]->text(), QStringLiteral("<p>© ") + year + QStringLiteral(" Ostrelda. All rights reserved.</p><p>") +
+        QCOMPARE(labels[1]->text(), QStringLiteral("<p>© ") + year +
+                                        QStringLiteral(" Ostrelda. Licensed under the GNU General Public License, "
+                                                       "version 3 or later (GPL-3.0-or-later).</p><p>") +
                                         translator->get(QStringLiteral("app_description")) + QStringLiteral("</p>"));
     }
     translator->load_language(QStringLiteral("de"));
@@ -507,7 +537,7 @@ void MainWindowTest::about_dialog_texts()
         AboutDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Tarnivo"));
         QVERIFY(dialog.findChildren<QLabel*>().at(1)->text().startsWith(QStringLiteral("<p>© ") + year +
-                                                                        QStringLiteral(" Ostrelda. Alle Rechte")));
+                                                                        QStringLiteral(" Ostrelda. Lizenziert")));
     }
     env.write_file(resource_path(QStringLiteral("lang/xx.json")), "{}");
     translator->load_language(QStringLiteral("xx"));
@@ -543,6 +573,115 @@ void MainWindowTest::about_dialog_opens_from_the_help_menu()
 
     QCOMPARE(seen_parent, window.get());
     QVERIFY(seen.isNull()); // the dialog lives for one showing
+}
+
+void MainWindowTest::window_fits_a_laptop_screen_data()
+{
+    add_language_rows("language");
+}
+
+// A screen 1,024 pixels wide holds the window in every language, and at its smallest the
+// details panel still shows its icon above the name of the entry.
+void MainWindowTest::window_fits_a_laptop_screen()
+{
+    QFETCH(QString, language);
+    TestEnvironment env(CATALOGUE, language);
+    auto window = std::make_unique<AppInstaller>(application(), language);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QVERIFY2(window->minimumSizeHint().width() <= 1024, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY2(window->minimumWidth() <= 1024, qPrintable(QString::number(window->minimumWidth())));
+
+    // At its smallest, with an entry whose name and description need several lines.
+    window->show_app_details(parse_json(R"({"text": "Alpha Browser With A Rather Long Name", "command": "Alpha.Browser",)"
+                                        R"( "info": "A browser that opens pages quickly, blocks trackers, keeps tabs )"
+                                        R"(in groups, syncs bookmarks across devices and reads pages aloud."})"));
+    QTest::qWait(0); // the layouts take the new texts
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QTest::qWait(0);
+    // The subtitle wraps to make the room and still shows whole.
+    QLabel* subtitle = window->header_subtitle_label;
+    QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+    const QRect icon = window->details_icon->geometry();
+    const QRect name = window->details_title->geometry();
+    QVERIFY2(name.height() >= window->details_title->fontMetrics().height(), "the name shows at least one line");
+    QVERIFY2(!icon.intersects(name), qPrintable(QStringLiteral("icon %1,%2 %3x%4, name at %5")
+                                                    .arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height())
+                                                    .arg(name.y())));
+}
+
+void MainWindowTest::qt_buttons_follow_the_language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addRow("de") << "de" << "&Ja";
+    QTest::addRow("es") << "es" << "&Sí";
+    QTest::addRow("fr") << "fr" << "&Oui";
+    QTest::addRow("pt") << "pt" << "&Sim";
+    QTest::addRow("ru") << "ru" << "&Да";
+    QTest::addRow("zh") << "zh" << "是(&Y)";
+    QTest::addRow("ja") << "ja" << "はい(&Y)";
+}
+
+// The buttons that Qt names itself (Yes, No, OK, Cancel of every box) speak the chosen
+// language from the start and after every switch.
+void MainWindowTest::qt_buttons_follow_the_language()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yes);
+    if (!qt_translation_installed(language))
+        QSKIP("Qt's own translations are not installed");
+    {
+        TestEnvironment env(CATALOGUE);
+        auto window = make_window();
+        QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Yes"));
+
+        window->change_language(language);
+        QCOMPARE(yes_button_text(window.get()), yes);
+        window->change_language(QStringLiteral("en"));
+        QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Yes"));
+    }
+    TestEnvironment env(CATALOGUE, language); // a start in the language
+    auto window = std::make_unique<AppInstaller>(application(), language);
+    QCOMPARE(yes_button_text(window.get()), yes);
+}
+
+// windeployqt puts Qt's translations into "translations" beside the program; they are taken
+// before those of the Qt the program was built with.
+void MainWindowTest::qt_texts_beside_the_program_come_first()
+{
+    const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!qt_translation_installed(QStringLiteral("de")) || !qt_translation_installed(QStringLiteral("fr")))
+        QSKIP("Qt's own translations are not installed");
+    TestEnvironment env(CATALOGUE);
+    QDir(env.base_dir()).mkpath(QStringLiteral("translations"));
+    // A stand-in that shows where the texts came from: the French file under the German name.
+    QVERIFY(QFile::copy(qt_folder + QStringLiteral("/qtbase_fr.qm"),
+                        env.base_dir() + QStringLiteral("/translations/qtbase_de.qm")));
+    auto window = make_window();
+    window->change_language(QStringLiteral("de"));
+    QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Oui"));
+}
+
+void MainWindowTest::about_dialog_names_the_licence_data()
+{
+    add_language_rows("language");
+}
+
+// The program is free software: the About box says so in every language, not "all rights reserved".
+void MainWindowTest::about_dialog_names_the_licence()
+{
+    QFETCH(QString, language);
+    TestEnvironment env(CATALOGUE, language);
+    AboutDialog dialog;
+    const QString text = dialog.findChildren<QLabel*>().at(1)->text();
+    QVERIFY2(text.startsWith(QStringLiteral("<p>© ") + QString::number(QDate::currentDate().year()) +
+                             QStringLiteral(" Ostrelda")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(text));
 }
 
 void MainWindowTest::initials_data()
