@@ -7,9 +7,11 @@
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/appinstaller.h"
 #include "mainwindow/stylesheets.h"
+#include "support/languages.h"
 #include "support/testenv.h"
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/draghandle.h"
 #include "widgets/initials.h"
 #include "widgets/selectionbadge.h"
 
@@ -21,11 +23,15 @@
 #include <QEnterEvent>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,9 +41,13 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -118,6 +128,72 @@ QColor painted_colour(QWidget* widget)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// The text of the Yes button of a question box parented to the window.
+QString yes_button_text(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.button(QMessageBox::Yes)->text();
+}
+
+// Whether Qt's own translations hold the language (Debian: qt6-translations-l10n).
+bool qt_translation_installed(const QString& language)
+{
+    QTranslator probe;
+    return probe.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double relative_luminance(const QColor& colour)
+{
+    auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast_ratio(const QColor& first, const QColor& second)
+{
+    const double a = relative_luminance(first);
+    const double b = relative_luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+struct PaintedText {
+    QColor text;
+    QColor background;
+    double contrast = 0;
+};
+
+// The text of a widget as the window paints it, read from two grabs of the window: one as it
+// shows and one with the widget's text made transparent. Pixels that differ belong to the
+// text, and what the second grab shows there stands behind it; the text pixel that stands out
+// most is the one its strokes cover whole. Colour emoji keep their own colours in both grabs
+// and so do not count.
+PaintedText painted_text(QWidget* window, QWidget* widget)
+{
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    auto grab = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage shown = grab();
+    const QString own_sheet = widget->styleSheet();
+    widget->setStyleSheet(own_sheet + QStringLiteral(" color: transparent;"));
+    const QImage behind = grab();
+    widget->setStyleSheet(own_sheet);
+
+    PaintedText painted;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor text(shown.pixel(x, y));
+            const QColor background(behind.pixel(x, y));
+            const double contrast = contrast_ratio(text, background);
+            if (text != background && contrast > painted.contrast)
+                painted = {text, background, contrast};
+        }
+    }
+    return painted;
+}
+
 struct Rule {
     QString selector;
     QString declarations;
@@ -160,6 +236,15 @@ private Q_SLOTS:
     void missing_keys_show_the_key();
     void about_dialog_texts();
     void about_dialog_opens_from_the_help_menu();
+    void texts_are_readable_in_both_looks_data();
+    void texts_are_readable_in_both_looks();
+    void window_fits_a_laptop_screen_data();
+    void window_fits_a_laptop_screen();
+    void qt_buttons_follow_the_language_data();
+    void qt_buttons_follow_the_language();
+    void qt_texts_beside_the_program_come_first();
+    void about_dialog_names_the_licence_data();
+    void about_dialog_names_the_licence();
     void initials_data();
     void initials();
     void details_panel_shows_an_entry_data();
@@ -279,8 +364,10 @@ void MainWindowTest::style_sheets_hold_the_same_rules()
 {
     const QList<Rule> dark = rules_of(DARK_STYLESHEET);
     const QList<Rule> light = rules_of(LIGHT_STYLESHEET);
-    QCOMPARE(dark.size(), 58);
-    QCOMPARE(light.size(), 58);
+    // 58 rules and, last, the colour of the header subtitle, which differs with the look.
+    QCOMPARE(dark.size(), 59);
+    QCOMPARE(light.size(), 59);
+    QCOMPARE(dark.last().selector, QStringLiteral("QLabel#HeaderSubtitle"));
 
     // Beyond colours the sheets differ in five rules, each one declaration longer in the
     // light sheet: the hovered and pressed buttons, the console, the repair and action buttons.
@@ -307,13 +394,13 @@ void MainWindowTest::selection_badge_colours_data()
     QTest::addColumn<bool>("hovered");
     QTest::addColumn<QColor>("expected");
     QTest::addRow("dark, plain") << "dark" << "false" << false << QColor("#2b2b2b");
-    QTest::addRow("dark, ticked") << "dark" << "true" << false << QColor("#ff8c00");
+    QTest::addRow("dark, ticked") << "dark" << "true" << false << QColor("#b36200");
     QTest::addRow("dark, hovered") << "dark" << "false" << true << QColor("#0f0f0f");
-    QTest::addRow("dark, ticked and hovered") << "dark" << "true" << true << QColor("#ff8c00");
+    QTest::addRow("dark, ticked and hovered") << "dark" << "true" << true << QColor("#b36200");
     QTest::addRow("light, plain") << "light" << "false" << false << QColor("#f0f0f0");
     QTest::addRow("light, ticked") << "light" << "true" << false << QColor("#0078d4");
     QTest::addRow("light, hovered") << "light" << "false" << true << QColor("#fffaf2");
-    QTest::addRow("light, ticked and hovered stays orange") << "light" << "true" << true << QColor("#ff8c00");
+    QTest::addRow("light, ticked and hovered stays orange") << "light" << "true" << true << QColor("#b36200");
 }
 
 void MainWindowTest::selection_badge_colours()
@@ -340,7 +427,7 @@ void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<QColor>("plain");
     QTest::addColumn<QColor>("ticked");
-    QTest::addRow("dark") << "dark" << QColor("#2b2b2b") << QColor("#ff8c00");
+    QTest::addRow("dark") << "dark" << QColor("#2b2b2b") << QColor("#b36200");
     QTest::addRow("light") << "light" << QColor("#f0f0f0") << QColor("#0078d4");
 }
 
@@ -499,7 +586,9 @@ void MainWindowTest::about_dialog_texts()
         QCOMPARE(labels[0]->text(), QStringLiteral("Tarnivo v1.1.15.0"));
         QCOMPARE(labels[1]->textFormat(), Qt::RichText);
         QVERIFY(labels[1]->wordWrap());
-        QCOMPARE(labels[1]->text(), QStringLiteral("<p>© ") + year + QStringLiteral(" Ostrelda. All rights reserved.</p><p>") +
+        QCOMPARE(labels[1]->text(), QStringLiteral("<p>© ") + year +
+                                        QStringLiteral(" Ostrelda. Licensed under the GNU General Public License, "
+                                                       "version 3 or later (GPL-3.0-or-later).</p><p>") +
                                         translator->get(QStringLiteral("app_description")) + QStringLiteral("</p>"));
     }
     translator->load_language(QStringLiteral("de"));
@@ -507,7 +596,7 @@ void MainWindowTest::about_dialog_texts()
         AboutDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Tarnivo"));
         QVERIFY(dialog.findChildren<QLabel*>().at(1)->text().startsWith(QStringLiteral("<p>© ") + year +
-                                                                        QStringLiteral(" Ostrelda. Alle Rechte")));
+                                                                        QStringLiteral(" Ostrelda. Lizenziert")));
     }
     env.write_file(resource_path(QStringLiteral("lang/xx.json")), "{}");
     translator->load_language(QStringLiteral("xx"));
@@ -543,6 +632,216 @@ void MainWindowTest::about_dialog_opens_from_the_help_menu()
 
     QCOMPARE(seen_parent, window.get());
     QVERIFY(seen.isNull()); // the dialog lives for one showing
+}
+
+void MainWindowTest::texts_are_readable_in_both_looks_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("spot");
+    const QStringList spots{"header subtitle", "banner title", "banner introduction", "hovered install button",
+                            "update button", "hovered update button", "pressed update button",
+                            "hovered action button", "ticked badge", "ticked badge of a hovered row",
+                            "homepage button of a hovered row", "drag handle", "drag handle of a hovered row"};
+    for (const QString& theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        for (const QString& spot : spots)
+            QTest::addRow("%s, %s", qPrintable(theme), qPrintable(spot)) << theme << spot;
+    }
+}
+
+// Every text stands out from what is painted behind it by a contrast of at least 4.5:1, read
+// from the pixels of the window as it shows.
+void MainWindowTest::texts_are_readable_in_both_looks()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, spot);
+    TestEnvironment env(R"({
+        "TabStructure": [{"tab_name": "Basics", "categories": ["Browsers"]}],
+        "AppCategories": {"Browsers": [{"text": "Alpha Browser", "command": "Alpha.Browser",
+                                        "url": "https:\/\/example.org", "info": "Fast browser"}]},
+        "SystemActions": [{"text": "Temp leeren", "command": "echo x", "type": "cmd"}],
+        "WebLinks": {}
+    })");
+    auto window = make_window();
+    window->set_theme(theme);
+    window->resize(1200, 800);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The pointer rests on no row and no button. (Qt drops a move to where the pointer already
+    // is, which would leave a row under it hovered, so it first goes elsewhere.)
+    QTest::mouseMove(window->header_label, QPoint(1, 1));
+    QTest::mouseMove(window->header_label);
+    QTRY_VERIFY(window->header_label->underMouse());
+
+    AppEntryWidget* row = row_of(window->checkboxes.value(0));
+    QVERIFY(row);
+    auto hover_row = [row] {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(row, &enter);
+    };
+    auto leave_row = [row] { // a row the pointer left, whatever Qt thinks lies under it
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(row, &leave);
+    };
+    auto own_products_page = [&window] {
+        window->tabs->setCurrentIndex(window->tabs->count() - 1);
+        return window->tabs->currentWidget()->findChild<QFrame*>(QStringLiteral("OwnAppsBanner"));
+    };
+    QWidget* shown = nullptr;
+    if (spot == "header subtitle") {
+        shown = window->header_subtitle_label;
+    } else if (spot == "banner title" || spot == "banner introduction") {
+        QFrame* banner = own_products_page();
+        QVERIFY(banner);
+        shown = banner->findChildren<QLabel*>().value(spot == "banner title" ? 0 : 1);
+    } else if (spot == "hovered install button") {
+        shown = window->run_button;
+    } else if (spot == "update button" || spot == "hovered update button") {
+        shown = window->update_button;
+    } else if (spot == "pressed update button") {
+        window->update_button->setDown(true);
+        shown = window->update_button;
+    } else if (spot == "hovered action button") {
+        window->tabs->setCurrentIndex(window->tabs->count() - 3); // the system tools tab
+        shown = window->tabs->currentWidget()->findChild<QPushButton*>(QStringLiteral("actionButton"));
+    } else if (spot == "ticked badge") {
+        row->checkbox->setChecked(true);
+        leave_row();
+        shown = row->selection_badge;
+    } else if (spot == "ticked badge of a hovered row") {
+        row->checkbox->setChecked(true);
+        hover_row();
+        shown = row->selection_badge;
+    } else if (spot == "homepage button of a hovered row") {
+        hover_row();
+        shown = row->homepage_button;
+    } else if (spot == "drag handle") {
+        leave_row();
+        shown = row->drag_handle;
+    } else if (spot == "drag handle of a hovered row") {
+        hover_row();
+        shown = row->drag_handle;
+    }
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    if (spot.startsWith(QStringLiteral("hovered"))) {
+        QTest::mouseMove(shown);
+        QTRY_VERIFY(shown->underMouse());
+    }
+
+    const PaintedText painted = painted_text(window.get(), shown);
+    QVERIFY2(painted.contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                     .arg(painted.text.name(), painted.background.name())
+                                                     .arg(painted.contrast, 0, 'f', 2)));
+}
+
+void MainWindowTest::window_fits_a_laptop_screen_data()
+{
+    add_language_rows("language");
+}
+
+// A screen 1,024 pixels wide holds the window in every language, and at its smallest the
+// details panel still shows its icon above the name of the entry.
+void MainWindowTest::window_fits_a_laptop_screen()
+{
+    QFETCH(QString, language);
+    TestEnvironment env(CATALOGUE, language);
+    auto window = std::make_unique<AppInstaller>(application(), language);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QVERIFY2(window->minimumSizeHint().width() <= 1024, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY2(window->minimumWidth() <= 1024, qPrintable(QString::number(window->minimumWidth())));
+
+    // At its smallest, with an entry whose name and description need several lines.
+    window->show_app_details(parse_json(R"({"text": "Alpha Browser With A Rather Long Name", "command": "Alpha.Browser",)"
+                                        R"( "info": "A browser that opens pages quickly, blocks trackers, keeps tabs )"
+                                        R"(in groups, syncs bookmarks across devices and reads pages aloud."})"));
+    QTest::qWait(0); // the layouts take the new texts
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QTest::qWait(0);
+    // The subtitle wraps to make the room and still shows whole.
+    QLabel* subtitle = window->header_subtitle_label;
+    QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+    const QRect icon = window->details_icon->geometry();
+    const QRect name = window->details_title->geometry();
+    QVERIFY2(name.height() >= window->details_title->fontMetrics().height(), "the name shows at least one line");
+    QVERIFY2(!icon.intersects(name), qPrintable(QStringLiteral("icon %1,%2 %3x%4, name at %5")
+                                                    .arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height())
+                                                    .arg(name.y())));
+}
+
+void MainWindowTest::qt_buttons_follow_the_language_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addRow("de") << "de" << "&Ja";
+    QTest::addRow("es") << "es" << "&Sí";
+    QTest::addRow("fr") << "fr" << "&Oui";
+    QTest::addRow("pt") << "pt" << "&Sim";
+    QTest::addRow("ru") << "ru" << "&Да";
+    QTest::addRow("zh") << "zh" << "是(&Y)";
+    QTest::addRow("ja") << "ja" << "はい(&Y)";
+}
+
+// The buttons that Qt names itself (Yes, No, OK, Cancel of every box) speak the chosen
+// language from the start and after every switch.
+void MainWindowTest::qt_buttons_follow_the_language()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yes);
+    if (!qt_translation_installed(language))
+        QSKIP("Qt's own translations are not installed");
+    {
+        TestEnvironment env(CATALOGUE);
+        auto window = make_window();
+        QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Yes"));
+
+        window->change_language(language);
+        QCOMPARE(yes_button_text(window.get()), yes);
+        window->change_language(QStringLiteral("en"));
+        QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Yes"));
+    }
+    TestEnvironment env(CATALOGUE, language); // a start in the language
+    auto window = std::make_unique<AppInstaller>(application(), language);
+    QCOMPARE(yes_button_text(window.get()), yes);
+}
+
+// windeployqt puts Qt's translations into "translations" beside the program; they are taken
+// before those of the Qt the program was built with.
+void MainWindowTest::qt_texts_beside_the_program_come_first()
+{
+    const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!qt_translation_installed(QStringLiteral("de")) || !qt_translation_installed(QStringLiteral("fr")))
+        QSKIP("Qt's own translations are not installed");
+    TestEnvironment env(CATALOGUE);
+    QDir(env.base_dir()).mkpath(QStringLiteral("translations"));
+    // A stand-in that shows where the texts came from: the French file under the German name.
+    QVERIFY(QFile::copy(qt_folder + QStringLiteral("/qtbase_fr.qm"),
+                        env.base_dir() + QStringLiteral("/translations/qtbase_de.qm")));
+    auto window = make_window();
+    window->change_language(QStringLiteral("de"));
+    QCOMPARE(yes_button_text(window.get()), QStringLiteral("&Oui"));
+}
+
+void MainWindowTest::about_dialog_names_the_licence_data()
+{
+    add_language_rows("language");
+}
+
+// The program is free software: the About box says so in every language, not "all rights reserved".
+void MainWindowTest::about_dialog_names_the_licence()
+{
+    QFETCH(QString, language);
+    TestEnvironment env(CATALOGUE, language);
+    AboutDialog dialog;
+    const QString text = dialog.findChildren<QLabel*>().at(1)->text();
+    QVERIFY2(text.startsWith(QStringLiteral("<p>© ") + QString::number(QDate::currentDate().year()) +
+                             QStringLiteral(" Ostrelda")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(text));
 }
 
 void MainWindowTest::initials_data()

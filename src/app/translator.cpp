@@ -4,7 +4,11 @@
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 Translator* translator = nullptr;
 
@@ -13,12 +17,22 @@ Translator::Translator(const QString& language_code)
     load_language(language_code);
 }
 
+Translator::~Translator()
+{
+    if (qt_texts && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(qt_texts.get());
+}
+
 void Translator::load_language(const QString& language_code)
 {
     translations.clear();
     QString path = resource_path(QStringLiteral("lang/") + language_code + QStringLiteral(".json"));
-    if (!QFileInfo::exists(path))
+    QString language_in_use = language_code;
+    if (!QFileInfo::exists(path)) {
         path = resource_path(QStringLiteral("lang/en.json"));
+        language_in_use = QStringLiteral("en");
+    }
+    load_qt_texts(language_in_use);
     try {
         const JsonRef table = read_json_object_file(path);
         for (const JsonValue::Member& member : table->members()) {
@@ -34,6 +48,35 @@ void Translator::load_language(const QString& language_code)
     } catch (const JsonError&) {
         translations.clear(); // silently: every lookup falls back to its default or key
     }
+}
+
+void Translator::load_qt_texts(const QString& language_code)
+{
+    if (qt_texts && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(qt_texts.get()); // widgets are told and fetch Qt's texts anew
+    qt_texts.reset();
+
+    // "pt" and "zh" find qtbase_pt_BR and qtbase_zh_CN through the locale's likely region.
+    const QLocale locale(language_code);
+    const QStringList folders{resource_path(QStringLiteral("translations")),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    auto loaded = std::make_unique<QTranslator>();
+    bool found = false;
+    for (const QString& folder : folders) {
+        for (const QString& name : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
+            if (loaded->load(locale, name, QStringLiteral("_"), folder) && !loaded->isEmpty()) {
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    if (!found)
+        return;
+    qt_texts = std::move(loaded);
+    if (QCoreApplication::instance())
+        QCoreApplication::installTranslator(qt_texts.get());
 }
 
 QString Translator::get(const QString& key, const std::optional<QString>& default_text, const Named& named) const

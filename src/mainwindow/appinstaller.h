@@ -96,6 +96,9 @@ public:
     QFrame* create_app_details_panel();
     void show_app_details(const JsonRef& action, const QString& image_path = QString());
     void reset_app_details();
+    // Lets the texts of the details panel give up lines when the panel is too short for them,
+    // so that the icon never covers the name.
+    void _fit_details_texts();
     static QString _detail_initials(const QString& text);
     void update_selection_count();
     // Holds back the selection line while many boxes change at once (a load of the saved
@@ -173,7 +176,9 @@ public:
     void check_winget_version();
 
     // --- Catalogue editing (editing/) --------------------------------------------------
-    // The context menus. A chosen item runs once the request that opened its menu has ended.
+    // The context menus. A chosen item runs inside the menu's exec, before the request that
+    // opened the menu has returned; widgets that its change replaces are released only once
+    // control is back in the event loop.
     void show_app_context_menu(const QPoint& position, QCheckBox* checkbox, const QString& category, int index);
     void show_button_context_menu(const QPoint& position, QWidget* button, const QString& item_type,
                                   const QString& category, int index);

@@ -5,14 +5,65 @@
 #include "icons/imagecachemanager.h"
 #include "widgets/initials.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <array>
+#include <functional>
+
 namespace {
 
 constexpr int DETAILS_ICON_SIZE = 72;
+
+// A panel shorter than its texts would make its layout squeeze every item, the fixed-size icon
+// included, which keeps its size and slides over the name. Instead the texts give up their
+// lower lines: the description first, then the meta line, the name last.
+void fit_texts_to_panel(QWidget* panel, QLabel* icon, QLabel* name, QLabel* description, QLabel* meta)
+{
+    QLayout* layout = panel->layout();
+    const QMargins margins = layout->contentsMargins();
+    // Never shorter than the icon and one line of the name (three gaps: icon, name,
+    // description, meta line), so what the texts give up cannot make the window smaller still.
+    panel->setMinimumHeight(margins.top() + icon->height() + 3 * layout->spacing() +
+                            name->fontMetrics().lineSpacing() + margins.bottom());
+
+    const std::array<QLabel*, 3> shortening_order{description, meta, name};
+    for (QLabel* label : shortening_order)
+        label->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int text_width = panel->contentsRect().width() - margins.left() - margins.right();
+    int spare = panel->height() - layout->totalHeightForWidth(panel->width());
+    for (QLabel* label : shortening_order) {
+        if (spare >= 0)
+            break;
+        const int needed = label->heightForWidth(text_width);
+        const int allowed = qMax(0, needed + spare);
+        label->setMaximumHeight(allowed);
+        spare += needed - allowed;
+    }
+}
+
+// Fits the texts again whenever the panel changes its size, before its layout places them.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* watched, std::function<void()> on_resize)
+        : QObject(watched), on_resize_(std::move(on_resize))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            on_resize_();
+        return false;
+    }
+
+private:
+    std::function<void()> on_resize_;
+};
 
 } // namespace
 
@@ -59,6 +110,7 @@ QFrame* AppInstaller::create_app_details_panel()
     panel_layout->addWidget(details_info);
     panel_layout->addWidget(details_meta);
     panel_layout->addStretch(1);
+    new ResizeWatch(panel, [this] { _fit_details_texts(); });
     return panel;
 }
 
@@ -87,10 +139,18 @@ void AppInstaller::show_app_details(const JsonRef& action, const QString& image_
         details_icon->setText(QString());
         details_icon->setPixmap(pixmap.scaled(DETAILS_ICON_SIZE, DETAILS_ICON_SIZE, Qt::KeepAspectRatio,
                                               Qt::SmoothTransformation));
-        return;
+    } else {
+        details_icon->setPixmap(QPixmap());
+        details_icon->setText(_detail_initials(title));
     }
-    details_icon->setPixmap(QPixmap());
-    details_icon->setText(_detail_initials(title));
+    _fit_details_texts();
+}
+
+void AppInstaller::_fit_details_texts()
+{
+    if (!app_details_panel || !details_title)
+        return;
+    fit_texts_to_panel(app_details_panel, details_icon, details_title, details_info, details_meta);
 }
 
 void AppInstaller::reset_app_details()
@@ -102,6 +162,7 @@ void AppInstaller::reset_app_details()
     details_meta->setText(QString());
     details_icon->setPixmap(QPixmap());
     details_icon->setText(QString());
+    _fit_details_texts();
 }
 
 QString AppInstaller::_detail_initials(const QString& text)

@@ -24,8 +24,13 @@ void AppInstaller::init_ui()
     header_layout->addSpacing(18);
     header_subtitle_label = new QLabel(central_widget);
     header_subtitle_label->setObjectName(QStringLiteral("HeaderSubtitle"));
-    header_subtitle_label->setStyleSheet(QStringLiteral("font-size: 9pt; color: #a8b0ba; padding-top: 6px;"));
-    header_layout->addWidget(header_subtitle_label);
+    // Its colour comes from the look's sheet: no one grey is readable on both backgrounds.
+    header_subtitle_label->setStyleSheet(QStringLiteral("font-size: 9pt; padding-top: 6px;"));
+    // The subtitle takes the room between the title and the theme buttons and wraps when a
+    // narrow window leaves it too little, so that no language makes the window wider than a
+    // laptop screen.
+    header_subtitle_label->setWordWrap(true);
+    header_layout->addWidget(header_subtitle_label, 1);
     header_layout->addStretch(0);
     dark_button = new QPushButton(central_widget);
     connect(dark_button, &QPushButton::clicked, this, [this] { set_theme(QStringLiteral("dark")); });

@@ -26,9 +26,13 @@ QFrame* create_banner(QWidget* parent)
 {
     auto* banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("OwnAppsBanner"));
+    // The gradient runs from the top left to the bottom right corner. Qt's sheets know no CSS
+    // linear-gradient: with one the banner paints no background at all, and in the light look
+    // its light texts stand on the light page. The labels let the gradient show through.
     banner->setStyleSheet(QStringLiteral(
-        "QFrame#OwnAppsBanner { background: linear-gradient(135deg, #1e293b, #0f172a); "
-        "border: 1px solid #3b82f6; border-radius: 10px; padding: 18px; }"));
+        "QFrame#OwnAppsBanner { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1e293b, stop:1 #0f172a); "
+        "border: 1px solid #3b82f6; border-radius: 10px; padding: 18px; } "
+        "QFrame#OwnAppsBanner QLabel { background: transparent; }"));
     auto* banner_layout = new QVBoxLayout(banner);
 
     auto* title = new QLabel(QStringLiteral("\U0001F31F Entdecken Sie unsere weiteren exklusiven Windows-Anwendungen"),
