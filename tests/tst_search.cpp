@@ -8,6 +8,7 @@
 #include "widgets/entrycheckbox.h"
 #include "widgets/selectionbadge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QLabel>
@@ -333,6 +334,36 @@ private Q_SLOTS:
         QVERIFY(last);
         QVERIFY(!row_of(last));
         QVERIFY(!last->isVisible());
+
+        // A window grown taller uncovers more rows, and they are built.
+        window->resize(window->width(), window->height() + 400);
+        QCoreApplication::processEvents();
+        QVERIFY(built_rows(window) > built);
+        QVERIFY(rows_cover_the_view(window));
+    }
+
+    // A keyboard user tabbing down the results is not stopped at the last row built at first.
+    void the_tab_key_walks_on_into_the_results_further_down()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app 1-"));
+        QCoreApplication::processEvents();
+        QVERIFY(built_rows(window) < PER_CATEGORY);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        result_row(window, many_id(1, 0))->checkbox->setFocus(Qt::TabFocusReason);
+        QStringList reached{QStringLiteral("App 1-0")};
+        for (int step = 0; step < 10 * PER_CATEGORY && reached.size() < PER_CATEGORY; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            const auto* row = qobject_cast<AppEntryWidget*>(QApplication::focusWidget()->parentWidget());
+            if (row && row->checkbox == QApplication::focusWidget())
+                reached.append(row->action->text_or("text"));
+        }
+        QCOMPARE(reached.size(), PER_CATEGORY);
+        for (int position = 0; position < PER_CATEGORY; ++position)
+            QCOMPARE(reached.at(position), QStringLiteral("App 1-%1").arg(position));
     }
 
     void scrolling_the_results_builds_the_rows_that_come_into_view()

@@ -52,6 +52,7 @@ void ResultRows::reset()
         space_ = nullptr;
     }
     built_height_ = layout_->contentsMargins().top();
+    row_height_ = 0; // measured again: the style may have changed
 }
 
 QWidget* ResultRows::parent_for_next_box()
