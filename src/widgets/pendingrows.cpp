@@ -103,7 +103,8 @@ void AppCategoryDropList::build_rows_in_view()
         build_pending_rows(); // nothing scrolls it: all of it is in view
         return;
     }
-    const int reach = viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_BUILT_AHEAD * placed_row_height();
+    const int reach =
+        viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_BUILT_AHEAD * placed_row_height();
     const int first_waiting_top =
         list_layout->contentsMargins().top() + static_cast<int>(entry_widgets.size()) * placed_row_height();
     if (reach > first_waiting_top)
