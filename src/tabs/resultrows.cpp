@@ -45,7 +45,7 @@ void ResultRows::reset()
 {
     waiting_.clear();
     last_category_.reset();
-    boxes_ = std::make_unique<PendingRows>(); // no row adopted them: nothing else holds them
+    boxes_->release_later(); // no row adopted them; released as the built rows are
     if (space_) {
         layout_->removeItem(space_);
         delete space_;

@@ -69,6 +69,15 @@ std::vector<PendingRows::Row> PendingRows::take(int count)
     return taken;
 }
 
+void PendingRows::release_later()
+{
+    rows_.clear();
+    group_ = nullptr;
+    boxes_in_group_ = 0;
+    if (holder_)
+        holder_.release()->deleteLater();
+}
+
 // The list's side: registering waiting rows and building them as they come into view.
 
 namespace {

@@ -49,6 +49,8 @@ public:
     bool move(int source, int gap);
     // Hands the first `count` rows (all when count < 0) over in display order and forgets them.
     std::vector<Row> take(int count = -1);
+    // Forgets every waiting row; their boxes are deleted once control is back in the event loop.
+    void release_later();
 
 private:
     std::unique_ptr<QWidget> holder_;
