@@ -1,13 +1,16 @@
-// A keystroke replaces the whole result view (its rows are full application rows). The floor
-// does the same work with bare rows: the same matches, header labels and row shapes, built
-// while their container is hidden and shown in one go, the old ones released as the search
-// releases them. Both are timed until the event loop has laid out and painted the view.
+// A keystroke replaces the whole result view (its rows are full application rows, built as they
+// come into view). The floor builds every result with bare rows: the same matches, header
+// labels and row shapes, built while their container is hidden and shown in one go, the old
+// ones released as the search releases them. Both are timed until the event loop has laid out
+// and painted the view. A keystroke with a hundred times the hits must cost not much more than
+// one with few: the rows out of view wait.
 
 #include "search_bench.h"
 
 #include "benchcommon.h"
 
 #include "mainwindow/appinstaller.h"
+#include "tabs/resultrows.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -76,9 +79,10 @@ int bare_keystroke(const BareView& view, const JsonRef& catalogue, const QString
     return rows;
 }
 
+// The results of the search on screen, built or waiting.
 int result_rows(const AppInstaller& window)
 {
-    int rows = 0;
+    int rows = window.result_rows ? window.result_rows->waiting() : 0;
     for (int i = 0; i < window.search_results_layout->count(); ++i) {
         QWidget* widget = window.search_results_layout->itemAt(i)->widget();
         rows += widget && !qobject_cast<QLabel*>(widget) ? 1 : 0;
@@ -86,7 +90,8 @@ int result_rows(const AppInstaller& window)
     return rows;
 }
 
-void measure(AppInstaller& window, const BareView& view, const JsonRef& catalogue, const char* label,
+// Returns the median time of the search's keystroke.
+double measure(AppInstaller& window, const BareView& view, const JsonRef& catalogue, const char* label,
              const QString& first, const QString& second)
 {
     std::vector<double> keystroke_times;
@@ -126,6 +131,7 @@ void measure(AppInstaller& window, const BareView& view, const JsonRef& catalogu
     std::printf("%-28s %6d %6d %14.1f %11.1f %7.2f %9.2f\n", label, rows, floor_rows, keystroke, floor,
                 keystroke / floor, fastest(keystroke_times) / fastest(floor_times));
     std::fflush(stdout);
+    return keystroke;
 }
 
 } // namespace
@@ -138,11 +144,16 @@ void run_search_bench(AppInstaller& window)
     QCoreApplication::processEvents();
     const BareView view = make_bare_view(window);
 
-    std::printf("\nSearch keystroke over %d entries, until shown (target: ratio within 1.5):\n", ENTRIES);
+    std::printf("\nSearch keystroke over %d entries, until shown (target: ratio to the floor within 1.5;\n"
+                "about 2,000 rows within 10 times about 20 rows):\n",
+                ENTRIES);
     std::printf("%-28s %6s %6s %14s %11s %7s %9s\n", "", "rows", "floor", "keystroke [ms]", "floor [ms]", "ratio",
                 "(fastest)");
-    measure(window, view, catalogue, "about 20 rows", QStringLiteral("series017"), QStringLiteral("series018"));
-    measure(window, view, catalogue, "about 2,000 rows", QStringLiteral("studio"), QStringLiteral("studi"));
+    const double few = measure(window, view, catalogue, "about 20 rows", QStringLiteral("series017"),
+                               QStringLiteral("series018"));
+    const double many =
+        measure(window, view, catalogue, "about 2,000 rows", QStringLiteral("studio"), QStringLiteral("studi"));
+    std::printf("%-28s %42.2f\n", "2,000 rows / 20 rows", many / few);
     window.search_bar->clear();
     delete view.area;
     release_deferred();

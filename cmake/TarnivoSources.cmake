@@ -117,6 +117,8 @@ set(TARNIVO_GUI_SOURCES
     src/mainwindow/windowgeometry.h
     src/tabs/ownapps.cpp
     src/tabs/ownapps.h
+    src/tabs/resultrows.cpp
+    src/tabs/resultrows.h
     src/tabs/scrollpage.cpp
     src/tabs/scrollpage.h
     src/tabs/search.cpp

@@ -1,9 +1,14 @@
 #include "support/catalogwindow.h"
+#include "support/editingfixture.h"
 
+#include "catalogue/jsonwriter.h"
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/draghandle.h"
+#include "widgets/entrycheckbox.h"
 #include "widgets/selectionbadge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QLabel>
@@ -11,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -54,6 +60,106 @@ AppEntryWidget* result_row(const AppInstaller* window, const QString& command)
             return row;
     }
     return nullptr;
+}
+
+// Twelve categories of 25 entries, "App <category>-<position>" with the id
+// "Maker.C<category>.A<position>", all on one tab: "app" finds every one, far more than the
+// result view shows at once.
+constexpr int CATEGORIES = 12;
+constexpr int PER_CATEGORY = 25;
+constexpr int HITS = CATEGORIES * PER_CATEGORY;
+
+QString many_id(int category, int position)
+{
+    return QStringLiteral("Maker.C%1.A%2").arg(category).arg(position);
+}
+
+QByteArray many_hits_catalogue()
+{
+    JsonRef categories = JsonValue::make_object();
+    JsonRef titles = JsonValue::make_array();
+    for (int category = 0; category < CATEGORIES; ++category) {
+        JsonRef entries = JsonValue::make_array();
+        for (int position = 0; position < PER_CATEGORY; ++position) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", JsonValue::make_string(QStringLiteral("App %1-%2").arg(category).arg(position)));
+            entry->set("command", JsonValue::make_string(many_id(category, position)));
+            entries->items().push_back(entry);
+        }
+        const std::string title = QStringLiteral("Group %1").arg(category).toStdString();
+        categories->set(title, entries);
+        titles->items().push_back(JsonValue::make_string(title));
+    }
+    JsonRef tab = JsonValue::make_object();
+    tab->set("tab_name", JsonValue::make_string(std::string("All")));
+    tab->set("categories", titles);
+    JsonRef structure = JsonValue::make_array();
+    structure->items().push_back(tab);
+    JsonRef catalogue = JsonValue::make_object();
+    catalogue->set("TabStructure", structure);
+    catalogue->set("AppCategories", categories);
+    return write_json(catalogue, NonAscii::Escaped);
+}
+
+// The whole view of "app" over that catalogue, as results() reads it.
+QStringList every_many_hit()
+{
+    QStringList items;
+    for (int category = 0; category < CATEGORIES; ++category) {
+        items.append(QStringLiteral("--- Group %1 ---").arg(category));
+        for (int position = 0; position < PER_CATEGORY; ++position)
+            items.append(QStringLiteral("App %1-%2").arg(category).arg(position));
+    }
+    return items;
+}
+
+int built_rows(const AppInstaller* window)
+{
+    int rows = 0;
+    for (int i = 0; i < window->search_results_layout->count(); ++i)
+        rows += qobject_cast<AppEntryWidget*>(window->search_results_layout->itemAt(i)->widget()) ? 1 : 0;
+    return rows;
+}
+
+// The check box of a result, built or not, found by the id of its entry.
+QCheckBox* result_box(const AppInstaller* window, const QString& command)
+{
+    for (const AppInstaller::SearchLink& link : window->search_links) {
+        if (link.result && entry_of_checkbox(link.result)->text_or("command") == command)
+            return link.result;
+    }
+    return nullptr;
+}
+
+void scroll_results_to(AppInstaller* window, int value)
+{
+    window->search_scroll_area->verticalScrollBar()->setValue(value);
+    QCoreApplication::processEvents();
+}
+
+// Scrolls down step by step to the end of the results.
+void scroll_results_to_the_end(AppInstaller* window)
+{
+    QScrollBar* bar = window->search_scroll_area->verticalScrollBar();
+    for (int step = 0; step < 1000 && (bar->value() < bar->maximum() || step == 0); ++step)
+        scroll_results_to(window, bar->value() + bar->pageStep());
+}
+
+// Whether the built rows reach down to the bottom of the visible part of the view.
+bool rows_cover_the_view(const AppInstaller* window)
+{
+    const QWidget* viewport = window->search_scroll_area->viewport();
+    const AppEntryWidget* last = nullptr;
+    for (int i = 0; i < window->search_results_layout->count(); ++i) {
+        if (auto* row = qobject_cast<AppEntryWidget*>(window->search_results_layout->itemAt(i)->widget()))
+            last = row;
+    }
+    return last && last->mapTo(viewport, QPoint(0, last->height())).y() >= viewport->height();
+}
+
+QString console_tail(int selected)
+{
+    return QStringLiteral("Available: %1 / Selected: %2").arg(HITS).arg(selected);
 }
 
 } // namespace
@@ -207,6 +313,196 @@ private Q_SLOTS:
         window->output_console->setPlainText(QStringLiteral("status"));
         window->search_bar->setText(QStringLiteral("o"));
         QCOMPARE(window->output_console->toPlainText(), QStringLiteral("status"));
+    }
+
+    // --- Many hits: the rows near the view are built, every result's check box at once -------
+
+    void a_search_with_many_hits_builds_only_the_rows_near_the_view()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QCoreApplication::processEvents();
+
+        const int built = built_rows(window);
+        QVERIFY2(built > 0 && built < HITS / 4, qPrintable(QString::number(built)));
+        QVERIFY(rows_cover_the_view(window));
+        QCOMPARE(results(window), every_many_hit().mid(0, results(window).size())); // from the top
+        // Every result has its check box and its link to the tab row, built or not.
+        QCOMPARE(window->search_links.size(), HITS);
+        QCheckBox* last = result_box(window, many_id(CATEGORIES - 1, PER_CATEGORY - 1));
+        QVERIFY(last);
+        QVERIFY(!row_of(last));
+        QVERIFY(!last->isVisible());
+
+        // A window grown taller uncovers more rows, and they are built.
+        window->resize(window->width(), window->height() + 400);
+        QCoreApplication::processEvents();
+        QVERIFY(built_rows(window) > built);
+        QVERIFY(rows_cover_the_view(window));
+    }
+
+    // A keyboard user tabbing down the results is not stopped at the last row built at first.
+    void the_tab_key_walks_on_into_the_results_further_down()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app 1-"));
+        QCoreApplication::processEvents();
+        QVERIFY(built_rows(window) < PER_CATEGORY);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        result_row(window, many_id(1, 0))->checkbox->setFocus(Qt::TabFocusReason);
+        QStringList reached{QStringLiteral("App 1-0")};
+        for (int step = 0; step < 10 * PER_CATEGORY && reached.size() < PER_CATEGORY; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            const auto* row = qobject_cast<AppEntryWidget*>(QApplication::focusWidget()->parentWidget());
+            if (row && row->checkbox == QApplication::focusWidget())
+                reached.append(row->action->text_or("text"));
+        }
+        QCOMPARE(reached.size(), PER_CATEGORY);
+        for (int position = 0; position < PER_CATEGORY; ++position)
+            QCOMPARE(reached.at(position), QStringLiteral("App 1-%1").arg(position));
+    }
+
+    void scrolling_the_results_builds_the_rows_that_come_into_view()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QCoreApplication::processEvents();
+        const int before = built_rows(window);
+        QScrollBar* bar = window->search_scroll_area->verticalScrollBar();
+        const int range = bar->maximum();
+        QVERIFY(range > 0);
+
+        scroll_results_to(window, range / 2);
+        QVERIFY(built_rows(window) > before);
+        QVERIFY(built_rows(window) < HITS);
+        QVERIFY(rows_cover_the_view(window));
+
+        scroll_results_to_the_end(window);
+        QCOMPARE(built_rows(window), HITS);
+        QCOMPARE(results(window), every_many_hit());
+        // The room kept for the waiting rows was what they take once built: the scroll bar
+        // neither grew nor shrank on the way down.
+        QCOMPARE(bar->maximum(), range);
+        for (int i = 0; i < window->search_results_layout->count(); ++i) {
+            if (QWidget* widget = window->search_results_layout->itemAt(i)->widget())
+                QVERIFY(widget->isVisible());
+        }
+
+        // A new text shows its results from their top again.
+        window->search_bar->setText(QStringLiteral("app 1"));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(results(window).startsWith(QStringLiteral("--- Group 1 ---")));
+    }
+
+    void ticking_a_result_not_built_yet_ticks_the_tab_row_and_the_count()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        const QString id = many_id(CATEGORIES - 1, PER_CATEGORY - 2);
+        QCheckBox* box = result_box(window, id);
+        QVERIFY(box && !row_of(box));
+
+        box->setChecked(true);
+        QVERIFY(window->checkbox_map.value(id)->isChecked());
+        QVERIFY(window->output_console->toPlainText().endsWith(console_tail(1)));
+
+        // Built later, the row takes that very box and shows its mark; its badge drives it.
+        scroll_results_to_the_end(window);
+        AppEntryWidget* row = row_of(box);
+        QVERIFY(row);
+        QCOMPARE(result_row(window, id), row);
+        QCOMPARE(row->selection_badge->text(), QStringLiteral("\u2713"));
+        QVERIFY(!row->drag_handle->isVisibleTo(row));
+        QTest::mouseClick(row->selection_badge, Qt::LeftButton);
+        QVERIFY(!window->checkbox_map.value(id)->isChecked());
+        QVERIFY(window->output_console->toPlainText().endsWith(console_tail(0)));
+    }
+
+    void the_refresh_after_a_rebuild_reaches_the_rows_not_built_yet()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        const QString marked = many_id(CATEGORIES - 1, 0);
+        window->checkbox_map.value(marked)->setChecked(true);
+        window->search_bar->setText(QStringLiteral("app"));
+        QVERIFY(!row_of(result_box(window, marked)));
+
+        window->change_language(QStringLiteral("de")); // saves the marks, rebuilds, loads them
+        run_deferred_deletes();
+        QCheckBox* tab_box = window->checkbox_map.value(marked);
+        QVERIFY(tab_box->isChecked());
+        QCheckBox* box = result_box(window, marked);
+        QVERIFY(box && box->isChecked()); // shows the loaded mark before its row is built
+
+        // And drives the tab row of the new build, built or not.
+        const QString other = many_id(CATEGORIES - 1, 1);
+        QCheckBox* other_box = result_box(window, other);
+        QVERIFY(other_box && !row_of(other_box));
+        other_box->setChecked(true);
+        QVERIFY(window->checkbox_map.value(other)->isChecked());
+        QVERIFY(window->output_console->toPlainText().endsWith(console_tail(2)));
+
+        scroll_results_to_the_end(window);
+        QCOMPARE(row_of(box)->selection_badge->text(), QStringLiteral("\u2713"));
+        QCOMPARE(results(window), every_many_hit());
+    }
+
+    void a_row_built_by_scrolling_opens_the_menu_of_its_entry()
+    {
+        EditingWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QCoreApplication::processEvents();
+        scroll_results_to_the_end(window);
+        AppEntryWidget* row = result_row(window, many_id(7, 19));
+        QVERIFY(row);
+
+        QStringList seen;
+        ModalDriver dialog("EditDialog", fill_in({}, QDialogButtonBox::Cancel, &seen));
+        fixture.choose(row->checkbox, {english("context_menu_edit_entry")});
+        QVERIFY(dialog.answered);
+        QVERIFY2(seen.contains(QStringLiteral("text=App 7-19")), qPrintable(seen.join(u'|')));
+    }
+
+    // --- A text of blanks -----------------------------------------------------------------
+
+    void a_blank_text_keeps_the_results_as_they_were_until_the_next_search()
+    {
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QPointer<AppEntryWidget> first_row = result_row(window, many_id(0, 0));
+        QPointer<QCheckBox> waiting_box = result_box(window, many_id(CATEGORIES - 1, 0));
+        QVERIFY(first_row && waiting_box && !row_of(waiting_box));
+        const QStringList shown = results(window);
+
+        window->search_bar->setText(QStringLiteral("   "));
+        run_deferred_deletes();
+        QVERIFY(window->tabs->isVisible());
+        QVERIFY(!window->search_scroll_area->isVisible());
+        // Hidden, the view is kept whole: its rows, the boxes of the rows not built yet and
+        // their links to the tab rows.
+        QVERIFY(first_row && waiting_box);
+        QCOMPARE(results(window), shown);
+        QCOMPARE(window->search_links.size(), HITS);
+        waiting_box->setChecked(true);
+        QVERIFY(window->checkbox_map.value(many_id(CATEGORIES - 1, 0))->isChecked());
+        // A scroll or a grown window while it is hidden builds nothing.
+        window->resize(window->width(), window->height() + 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(results(window), shown);
+
+        // The next search replaces all of it.
+        window->search_bar->setText(QStringLiteral("app 3-"));
+        run_deferred_deletes();
+        QVERIFY(!first_row && !waiting_box);
+        QCOMPARE(window->search_links.size(), PER_CATEGORY);
     }
 };
 

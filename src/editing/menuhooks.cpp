@@ -17,12 +17,13 @@ void AppInstaller::_hook_row_menu(AppEntryWidget* row, const QString& category)
     });
 }
 
-void AppInstaller::_hook_result_row_menu(AppEntryWidget* row, const QString& category, int index)
+void AppInstaller::_hook_result_row_menu(QCheckBox* checkbox, const QString& category, int index)
 {
-    row->checkbox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(row->checkbox, &QWidget::customContextMenuRequested, row,
-            [this, row, category, index](const QPoint& position) {
-                show_app_context_menu(position, row->checkbox, category, index);
+    // Hooked on the box, which is made before its row: the row adopts it with the hook.
+    checkbox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(checkbox, &QWidget::customContextMenuRequested, checkbox,
+            [this, checkbox, category, index](const QPoint& position) {
+                show_app_context_menu(position, checkbox, category, index);
             });
 }
 

@@ -32,6 +32,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
+class ResultRows;
 
 // The main window and the hub of the program's state. Its operations are defined in the
 // folders of the parts they belong to: catalogue/ (documents, backup, reload), widgets/
@@ -159,6 +160,8 @@ public:
         QPointer<QCheckBox> linked;
     };
     QList<SearchLink> search_links;
+    // The rows of the results on screen, built as they come into view; made by the first search.
+    ResultRows* result_rows = nullptr;
     QString searched_text;
     int searched_build = -1;
     int tabs_build = 0;
@@ -195,7 +198,7 @@ public:
     void _save_and_reload(const std::function<void()>& undo);
     // Connect the right click of the widgets that the tab builders and the search create.
     void _hook_row_menu(AppEntryWidget* row, const QString& category);         // the row's index when asked
-    void _hook_result_row_menu(AppEntryWidget* row, const QString& category, int index); // fixed index
+    void _hook_result_row_menu(QCheckBox* checkbox, const QString& category, int index); // fixed index
     void _hook_category_menu(QGroupBox* group_box, const QString& category_title);
     void _hook_button_menu(QPushButton* button, const QString& item_type, const QString& category, int index);
 

@@ -2,13 +2,16 @@
 
 #include "catalogue/appentry.h"
 #include "catalogue/cataloguesearch.h"
+#include "tabs/resultrows.h"
 #include "widgets/appentrywidget.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -25,51 +28,64 @@ void clear_results(QVBoxLayout* layout)
     }
 }
 
+QString normalised(const QString& text)
+{
+    return text.toLower().trimmed();
+}
+
 } // namespace
 
 void AppInstaller::perform_search(const QString& text)
 {
     reset_app_details();
-    search_links.clear();
-    searched_text = text;
-    searched_build = tabs_build;
-    const QString needle = text.toLower().trimmed();
+    const QString needle = normalised(text);
     if (needle.isEmpty()) {
+        // The results stay as they are, hidden, until the next search replaces them.
         search_scroll_area->hide();
         tabs->show();
         return;
     }
+    const bool same_search = needle == normalised(searched_text);
+    search_links.clear();
+    searched_text = text;
+    searched_build = tabs_build;
+    if (!result_rows) {
+        result_rows = new ResultRows(search_scroll_area, search_results_layout, image_cache_manager, this);
+        connect(result_rows, &ResultRows::row_built, this, [this](AppEntryWidget* row) {
+            connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
+        });
+    }
     tabs->hide();
-    search_scroll_area->show();
+    if (search_scroll_area->isHidden()) {
+        search_scroll_area->show();
+        // Placed now, so that the rows in view are known: the view takes the place of the tabs.
+        if (QLayout* around = search_scroll_area->parentWidget()->layout())
+            around->activate();
+    }
     // The rows are built while their container is hidden and shown with it in one pass: each
     // row shown into a visible container would lay out the whole view again.
     search_results_container->hide();
     const auto show_results = qScopeGuard([this] { search_results_container->show(); });
+    result_rows->reset();
     clear_results(search_results_layout);
+    if (!same_search)
+        search_scroll_area->verticalScrollBar()->setValue(0); // other results: from their top
 
     const QList<SearchHit> hits = search_catalogue(config, needle);
-    QString shown_category;
     for (const SearchHit& hit : hits) {
-        if (hit.category != shown_category || &hit == &hits.first()) {
-            auto* header = new QLabel(QStringLiteral("--- %1 ---").arg(hit.category), search_results_container);
-            header->setTextFormat(Qt::PlainText); // a catalogue title, never markup
-            header->setStyleSheet(QStringLiteral("color: #888; font-weight: bold; margin-top: 10px;"));
-            search_results_layout->addWidget(header);
-            shown_category = hit.category;
-        }
-        auto* row = new AppEntryWidget(hit.entry, image_cache_manager, search_results_container);
-        _hook_result_row_menu(row, hit.category, hit.position);
-        connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
+        QCheckBox* checkbox = AppEntryWidget::make_checkbox(hit.entry, result_rows->parent_for_next_box());
+        _hook_result_row_menu(checkbox, hit.category, hit.position);
         const QString command = appentry::id(hit.entry).value_or(QString());
         // A tick in the results takes effect through the tab row of the same id, which
         // is what gets counted, saved and installed.
         if (QCheckBox* linked = command.isEmpty() ? nullptr : checkbox_map.value(command)) {
-            row->checkbox->setChecked(linked->isChecked());
-            connect(row->checkbox, &QCheckBox::toggled, linked, &QCheckBox::setChecked);
-            search_links.append(SearchLink{row->checkbox, linked});
+            checkbox->setChecked(linked->isChecked());
+            connect(checkbox, &QCheckBox::toggled, linked, &QCheckBox::setChecked);
+            search_links.append(SearchLink{checkbox, linked});
         }
-        search_results_layout->addWidget(row);
+        result_rows->append(hit, checkbox);
     }
+    result_rows->build_in_view();
     if (hits.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("Keine Treffer gefunden."), search_results_container);
         none->setAlignment(Qt::AlignCenter);

@@ -69,18 +69,28 @@ std::vector<PendingRows::Row> PendingRows::take(int count)
     return taken;
 }
 
+void PendingRows::release_later()
+{
+    rows_.clear();
+    group_ = nullptr;
+    boxes_in_group_ = 0;
+    if (holder_)
+        holder_.release()->deleteLater();
+}
+
 // The list's side: registering waiting rows and building them as they come into view.
 
 namespace {
 
-// The height of a built row as a layout last placed it; all rows have one shape, so every list
-// shares it. Until a row has been placed, the row's minimum height.
-int placed_row_height = 54;
-
-// How far below the visible part of the page rows are built ahead, in rows.
-constexpr int ROWS_AHEAD = 3;
+// Every list shares it: see placed_row_height().
+int last_placed_row_height = 54;
 
 } // namespace
+
+int placed_row_height()
+{
+    return last_placed_row_height;
+}
 
 void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
 {
@@ -102,11 +112,12 @@ void AppCategoryDropList::build_rows_in_view()
         build_pending_rows(); // nothing scrolls it: all of it is in view
         return;
     }
-    const int reach = viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_AHEAD * placed_row_height;
+    const int reach =
+        viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_BUILT_AHEAD * placed_row_height();
     const int first_waiting_top =
-        list_layout->contentsMargins().top() + static_cast<int>(entry_widgets.size()) * placed_row_height;
+        list_layout->contentsMargins().top() + static_cast<int>(entry_widgets.size()) * placed_row_height();
     if (reach > first_waiting_top)
-        build_next_rows((reach - first_waiting_top + placed_row_height - 1) / placed_row_height);
+        build_next_rows((reach - first_waiting_top + placed_row_height() - 1) / placed_row_height());
 }
 
 void AppCategoryDropList::build_next_rows(int count)
@@ -152,7 +163,7 @@ void AppCategoryDropList::update_pending_space()
         }
         return;
     }
-    const int height = pending_rows.size() * placed_row_height;
+    const int height = pending_rows.size() * placed_row_height();
     if (!pending_space_) {
         pending_space_ = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
         list_layout->addItem(pending_space_);
@@ -211,7 +222,7 @@ void AppCategoryDropList::resizeEvent(QResizeEvent* event)
         const int measured = (last->geometry().bottom() + 1 - entry_widgets.first()->y()) /
                              static_cast<int>(entry_widgets.size());
         if (measured >= entry_widgets.first()->minimumHeight())
-            placed_row_height = measured;
+            last_placed_row_height = measured;
     }
     queue_view_check();
 }

@@ -13,6 +13,13 @@ class QWidget;
 // (the gap is clamped to 0..count first), or nothing when the move leaves the order as it is.
 std::optional<int> moved_row_position(int source, int gap, int count);
 
+// The height of an application row as a layout last placed one (all rows have one shape), or
+// the row's minimum height until then.
+int placed_row_height();
+
+// How far below the visible part of a page rows are built ahead, in rows.
+inline constexpr int ROWS_BUILT_AHEAD = 3;
+
 // The rows of a category list that are not built yet. Each waits as its entry and the name
 // check box that already stands for it in the window's registry, so its mark is counted,
 // saved, restored and installed before anyone has seen the row; the row adopts the box when
@@ -42,6 +49,8 @@ public:
     bool move(int source, int gap);
     // Hands the first `count` rows (all when count < 0) over in display order and forgets them.
     std::vector<Row> take(int count = -1);
+    // Forgets every waiting row; their boxes are deleted once control is back in the event loop.
+    void release_later();
 
 private:
     std::unique_ptr<QWidget> holder_;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "catalogue/cataloguesearch.h"
+#include "widgets/pendingrows.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppEntryWidget;
+class ImageCacheManager;
+class QCheckBox;
+class QEvent;
+class QLabel;
+class QScrollArea;
+class QSpacerItem;
+class QVBoxLayout;
+
+// The rows of the search results. Every result's name check box is made when the search runs,
+// so its link to the tab row, its mark and its row menu are in place at once; the rows
+// themselves, with the header of each category, are built as they come into view of the
+// results' scroll area (and a little beyond), and the room of the others is kept free below the
+// built ones, so the scroll bar tells the truth from the start. A search with thousands of hits
+// thus costs its check boxes and a page of rows.
+class ResultRows : public QObject {
+    Q_OBJECT
+
+public:
+    // `layout` is the layout of the scroll area's widget; the rows are built into it.
+    ResultRows(QScrollArea* area, QVBoxLayout* layout, ImageCacheManager* image_cache_manager,
+               QObject* parent = nullptr);
+    ~ResultRows() override;
+
+    // Forgets the results still waiting, with their room in the layout, and releases their
+    // check boxes. The built rows and headers are the layout's to empty.
+    void reset();
+    // The parent for the check box of the next result: a widget outside every window, never
+    // shown. The row adopts the box when it is built.
+    QWidget* parent_for_next_box();
+    // Registers the next result; `checkbox` was made with parent_for_next_box().
+    void append(const SearchHit& hit, QCheckBox* checkbox);
+    // Builds the waiting results that reach into the visible part of the view, with a margin,
+    // at the end of what is built, and keeps the room of the rest there. Nothing while the
+    // view is hidden.
+    void build_in_view();
+    int waiting() const { return static_cast<int>(waiting_.size()); }
+
+Q_SIGNALS:
+    // A result row was built, before it joins the view: the window hooks its details.
+    void row_built(AppEntryWidget* row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Waiting {
+        SearchHit hit;
+        bool opens_category = false; // the first result of its category, under a header
+    };
+
+    void build_next(int count);
+    QLabel* make_header(const QString& category);
+    int height_of(const Waiting& result) const;
+    void update_space();
+    // Builds rows in view, reporting a row that cannot be built instead of ending the program.
+    void build_in_view_guarded();
+
+    QScrollArea* area_;
+    QVBoxLayout* layout_;
+    ImageCacheManager* image_cache_manager_;
+    std::unique_ptr<PendingRows> boxes_;
+    std::vector<Waiting> waiting_;
+    std::optional<QString> last_category_;
+    QSpacerItem* space_ = nullptr;
+    // Where the first waiting result goes, from the top of the view's widget.
+    int built_height_ = 0;
+    // Heights the layout gives a header and a row; measured on the first ones built.
+    int header_height_ = 30;
+    int row_height_ = 0;
+};
