@@ -136,6 +136,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/draghandle.h
     src/widgets/initials.cpp
     src/widgets/initials.h
+    src/widgets/placeholdercolour.cpp
+    src/widgets/placeholdercolour.h
     src/widgets/pendingrows.cpp
     src/widgets/pendingrows.h
     src/widgets/selectionbadge.cpp

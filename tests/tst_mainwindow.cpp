@@ -167,19 +167,27 @@ struct PaintedText {
 };
 
 // The text of a widget as the window paints it, read from two grabs of the window: one as it
-// shows and one with the widget's text made transparent. Pixels that differ belong to the
-// text, and what the second grab shows there stands behind it; the text pixel that stands out
-// most is the one its strokes cover whole. Colour emoji keep their own colours in both grabs
-// and so do not count.
+// shows and one with the widget's text made transparent (or, for a placeholder, taken away).
+// Pixels that differ belong to the text, and what the second grab shows there stands behind
+// it; the text pixel that stands out most is the one its strokes cover whole. Colour emoji
+// keep their own colours in both grabs and so do not count.
 PaintedText painted_text(QWidget* window, QWidget* widget)
 {
     const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
     auto grab = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
     const QImage shown = grab();
-    const QString own_sheet = widget->styleSheet();
-    widget->setStyleSheet(own_sheet + QStringLiteral(" color: transparent;"));
-    const QImage behind = grab();
-    widget->setStyleSheet(own_sheet);
+    QImage behind;
+    if (auto* line_edit = qobject_cast<QLineEdit*>(widget); line_edit && line_edit->text().isEmpty()) {
+        const QString placeholder = line_edit->placeholderText();
+        line_edit->setPlaceholderText(QString());
+        behind = grab();
+        line_edit->setPlaceholderText(placeholder);
+    } else {
+        const QString own_sheet = widget->styleSheet();
+        widget->setStyleSheet(own_sheet + QStringLiteral(" color: transparent;"));
+        behind = grab();
+        widget->setStyleSheet(own_sheet);
+    }
 
     PaintedText painted;
     for (int y = 0; y < shown.height(); ++y) {
@@ -365,8 +373,8 @@ void MainWindowTest::style_sheets_hold_the_same_rules()
     const QList<Rule> dark = rules_of(DARK_STYLESHEET);
     const QList<Rule> light = rules_of(LIGHT_STYLESHEET);
     // 58 rules and, last, the colour of the header subtitle, which differs with the look.
-    QCOMPARE(dark.size(), 59);
-    QCOMPARE(light.size(), 59);
+    QCOMPARE(dark.size(), 60);
+    QCOMPARE(light.size(), 60);
     QCOMPARE(dark.last().selector, QStringLiteral("QLabel#HeaderSubtitle"));
 
     // Beyond colours the sheets differ in five rules, each one declaration longer in the
@@ -641,7 +649,8 @@ void MainWindowTest::texts_are_readable_in_both_looks_data()
     const QStringList spots{"header subtitle", "banner title", "banner introduction", "hovered install button",
                             "update button", "hovered update button", "pressed update button",
                             "hovered action button", "ticked badge", "ticked badge of a hovered row",
-                            "homepage button of a hovered row", "drag handle", "drag handle of a hovered row"};
+                            "homepage button of a hovered row", "drag handle", "drag handle of a hovered row",
+                            "search field placeholder", "search result heading"};
     for (const QString& theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
         for (const QString& spot : spots)
             QTest::addRow("%s, %s", qPrintable(theme), qPrintable(spot)) << theme << spot;
@@ -721,6 +730,11 @@ void MainWindowTest::texts_are_readable_in_both_looks()
     } else if (spot == "drag handle of a hovered row") {
         hover_row();
         shown = row->drag_handle;
+    } else if (spot == "search field placeholder") {
+        shown = window->search_bar;
+    } else if (spot == "search result heading") {
+        window->search_bar->setText(QStringLiteral("Alpha"));
+        shown = window->search_results_container->findChild<QLabel*>(QStringLiteral("SearchResultHeader"));
     }
     QVERIFY(shown);
     QTRY_VERIFY(shown->isVisible());

@@ -63,6 +63,7 @@ QLabel#DetailsMeta { color:#aeb4bb; font-size:9pt; }
 QLabel#DetailsInfo { font-size:10pt; line-height:140%; }
 QLabel#DetailsIcon { background-color:#242424; border:1px solid #555; border-radius:8px; color:#f0f0f0; font-weight:800; font-size:16pt; }
 QLabel#HeaderSubtitle { color:#a8b0ba; }
+QLabel#SearchResultHeader { color:#a0a0a0; }
 )QSS";
 
 const char LIGHT_STYLESHEET[] = R"QSS(QWidget { background-color:#f0f0f0; color:#000000; font-family:Segoe UI; font-size:10pt; }
@@ -124,4 +125,8 @@ QLabel#DetailsMeta { color:#57606a; font-size:9pt; }
 QLabel#DetailsInfo { font-size:10pt; line-height:140%; }
 QLabel#DetailsIcon { background-color:#f6f6f6; border:1px solid #c6c6c6; border-radius:8px; color:#333333; font-weight:800; font-size:16pt; }
 QLabel#HeaderSubtitle { color:#636e7d; }
+QLabel#SearchResultHeader { color:#666666; }
 )QSS";
+
+const char DARK_PLACEHOLDER_COLOUR[] = "#a0a0a0";
+const char LIGHT_PLACEHOLDER_COLOUR[] = "#666666";

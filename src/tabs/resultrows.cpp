@@ -128,7 +128,8 @@ QLabel* ResultRows::make_header(const QString& category)
 {
     auto* header = new QLabel(QStringLiteral("--- %1 ---").arg(category), area_->widget());
     header->setTextFormat(Qt::PlainText); // a catalogue title, never markup
-    header->setStyleSheet(QStringLiteral("color: #888; font-weight: bold; margin-top: 10px;"));
+    header->setObjectName(QStringLiteral("SearchResultHeader")); // its colour comes with the look
+    header->setStyleSheet(QStringLiteral("font-weight: bold; margin-top: 10px;"));
     return header;
 }
 
