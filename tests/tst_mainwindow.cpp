@@ -372,10 +372,12 @@ void MainWindowTest::style_sheets_hold_the_same_rules()
 {
     const QList<Rule> dark = rules_of(DARK_STYLESHEET);
     const QList<Rule> light = rules_of(LIGHT_STYLESHEET);
-    // 58 rules and, last, the colour of the header subtitle, which differs with the look.
+    // 58 rules and, last, the colours of the header subtitle and of the search result headings,
+    // which differ with the look.
     QCOMPARE(dark.size(), 60);
     QCOMPARE(light.size(), 60);
-    QCOMPARE(dark.last().selector, QStringLiteral("QLabel#HeaderSubtitle"));
+    QCOMPARE(dark[58].selector, QStringLiteral("QLabel#HeaderSubtitle"));
+    QCOMPARE(dark.last().selector, QStringLiteral("QLabel#SearchResultHeader"));
 
     // Beyond colours the sheets differ in five rules, each one declaration longer in the
     // light sheet: the hovered and pressed buttons, the console, the repair and action buttons.
