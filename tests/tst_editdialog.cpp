@@ -257,6 +257,21 @@ private Q_SLOTS:
         QVERIFY(dialog.frameGeometry().height() <= 768);
     }
 
+    // A description longer than its field opens at its beginning, where it is read from.
+    void long_text_opens_at_its_start()
+    {
+        const QString description = QStringLiteral("Schneller, quelloffener Browser mit starkem Schutz.").repeated(4);
+        QByteArray entry = json("{'text': 'Firefox', 'command': 'Mozilla.Firefox', 'info': 'INFO'}");
+        EditDialog dialog(QStringLiteral("app"), nullptr, parse_json(entry.replace("INFO", description.toUtf8())));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* field = dialog.editor(QStringLiteral("info"));
+        QVERIFY(field->fontMetrics().horizontalAdvance(description) > field->width());
+        const int cursor_x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(cursor_x < field->width() / 4, qPrintable(QString::number(cursor_x)));
+        QCOMPARE(field->text(), description);
+    }
+
     // The version label is the same in every language; the others follow the language.
     void labels_in_every_language_data()
     {

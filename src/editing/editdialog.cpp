@@ -78,6 +78,7 @@ void EditDialog::add_field(const QString& key, const QString& label)
     auto* line_edit = new QLineEdit(this);
     // A null shows as an empty field; a number or truth value as it stands in the file.
     line_edit->setText(appentry::member_text(data, key.toStdString()).value_or(QString()));
+    line_edit->setCursorPosition(0); // a text longer than the field shows its start, not its tail
     line_edit->setAccessibleName(label);
     line_edit->setMinimumWidth(line_edit->fontMetrics().averageCharWidth() * FIELD_WIDTH_IN_CHARACTERS);
     layout->addRow(label, line_edit);
