@@ -305,21 +305,28 @@ void TestCatalogue::failed_save_keeps_file_and_memory()
 void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place_data()
 {
     QTest::addColumn<QString>("closed_by");
-    QTest::addRow("read-only folder") << QStringLiteral("permissions"); // the system says: access denied
-    QTest::addRow("immutable folder") << QStringLiteral("immutable");   // the system says: not permitted
+    QTest::addColumn<bool>("write_fails");
+    QTest::addRow("read-only folder") << QStringLiteral("permissions") << false; // access denied
+    QTest::addRow("immutable folder") << QStringLiteral("immutable") << false;   // not permitted
+    // The write over the file stops part way (a file size limit stands in for a full disk).
+    QTest::addRow("write stops part way") << QStringLiteral("immutable") << true;
 }
 
 // The program folder admits no new file, the catalogue itself may be written: no temporary
-// file can be made beside it, so the catalogue is written where it lies.
+// file can be made beside it, so the catalogue is written where it lies. A write that stops
+// part way leaves the file as it was.
 void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place()
 {
     QFETCH(QString, closed_by);
+    QFETCH(bool, write_fails);
     TestEnvironment env(kWrittenCatalogue);
     auto window = make_window();
     const QString folder = QFileInfo(window->app_config_file).absolutePath();
     const JsonRef browsers = category(*window, "Browser");
     browsers->items().push_back(make_entry(QStringLiteral("Maker.New"), QStringLiteral("Neu")));
+    const QByteArray before = TestEnvironment::read_file(window->app_config_file);
     const QByteArray expected = write_json(window->config, NonAscii::Raw);
+    QVERIFY(expected.size() > before.size());
 
     // Closes the folder while it lives.
     struct ClosedFolder {
@@ -344,14 +351,26 @@ void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place()
         const PermissionsBind bind;
         QFile probe(QDir(folder).filePath(QStringLiteral("probe.tmp")));
         folder_refused = closed.closed && !probe.open(QIODevice::WriteOnly);
-        if (folder_refused)
+        if (folder_refused) {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (write_fails)
+                limit = std::make_unique<FileSizeLimit>(before.size() + 16);
             saved = window->save_config_data();
-        else
+        } else {
             probe.remove();
+        }
     }
     if (!folder_refused)
         QSKIP("the folder cannot be closed to this process here");
+    if (write_fails && !FileSizeLimit::available())
+        QSKIP("no file size limit here");
 
+    if (write_fails) {
+        QVERIFY(!saved);
+        QCOMPARE(env.boxes.size(), 1); // the save failed, and the user is told
+        QCOMPARE(TestEnvironment::read_file(window->app_config_file), before);
+        return;
+    }
     QVERIFY(saved);
     QVERIFY(env.boxes.isEmpty());
     QCOMPARE(TestEnvironment::read_file(window->app_config_file), expected);
