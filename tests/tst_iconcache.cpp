@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -628,35 +629,47 @@ void TestIconCache::failed_lookup_is_not_asked_again_this_session()
 void TestIconCache::unreachable_sources_are_asked_again_after_a_pause_data()
 {
     QTest::addColumn<Reply>("first");     // the version manifest's first answer; the others answer 404
+    QTest::addColumn<bool>("own_address"); // the entry names an address where nobody answers
     QTest::addColumn<bool>("asked_again"); // after the pause
 
     Reply rate_limited = Reply::status_only(403, R"({"message":"API rate limit exceeded"})");
     rate_limited.headers = {{"X-RateLimit-Remaining", "0"}, {"X-RateLimit-Reset", "1700000000"}};
-    QTest::addRow("server error") << Reply::status_only(503) << true;
-    QTest::addRow("too many requests") << Reply::status_only(429) << true;
-    QTest::addRow("allowance used up") << rate_limited << true;
+    QTest::addRow("server error") << Reply::status_only(503) << false << true;
+    QTest::addRow("too many requests") << Reply::status_only(429) << false << true;
+    QTest::addRow("allowance used up") << rate_limited << false << true;
     Reply slow_down = Reply::status_only(403, R"({"message":"You have exceeded a secondary rate limit."})");
     slow_down.headers = {{"Retry-After", "60"}};
-    QTest::addRow("told to wait") << slow_down << true;
-    QTest::addRow("no answer in time") << Reply::stall() << true;
-    QTest::addRow("not found") << Reply::not_found() << false;
-    QTest::addRow("forbidden, not a rate limit") << Reply::status_only(403) << false;
-    QTest::addRow("manifest without an icon") << Reply::ok("PackageIdentifier: Vendor.Tool\nManifestType: version\n") << false;
+    QTest::addRow("told to wait") << slow_down << false << true;
+    QTest::addRow("no answer in time") << Reply::stall() << false << true;
+    QTest::addRow("not found") << Reply::not_found() << false << false;
+    QTest::addRow("forbidden, not a rate limit") << Reply::status_only(403) << false << false;
+    QTest::addRow("manifest without an icon") << Reply::ok("PackageIdentifier: Vendor.Tool\nManifestType: version\n") << false << false;
+    // The entry's own address failing, for good or for now, decides nothing while the
+    // manifests are there to ask: their answer does.
+    QTest::addRow("own address unreachable, manifest not found") << Reply::not_found() << true << false;
+    QTest::addRow("own address unreachable, manifest server error") << Reply::status_only(503) << true << true;
 }
 
 void TestIconCache::unreachable_sources_are_asked_again_after_a_pause()
 {
     QFETCH(Reply, first);
+    QFETCH(bool, own_address);
     QFETCH(bool, asked_again);
     const QString id = QStringLiteral("Vendor.Tool");
     const QString v1 = QStringLiteral("1.0.0");
     const QByteArray version_yaml = "/raw/v/Vendor/Tool/1.0.0/Vendor.Tool.yaml";
     stub.route(version_yaml, first);
+    QString icon_url;
+    if (own_address) {
+        QTcpServer closed; // a port that was free a moment ago refuses every connection
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        icon_url = QStringLiteral("http://127.0.0.1:%1/x.png").arg(closed.serverPort());
+    }
     ImageCacheManager manager(sources(300, 300, 800));
     qint64 now = 1000000;
     manager.now_ms = [&now] { return now; };
     QSignalSpy ready(&manager, &ImageCacheManager::icon_ready);
-    const JsonRef entry = make_entry(id, v1, QString());
+    const JsonRef entry = make_entry(id, v1, icon_url);
     QWidget page;
     AppEntryWidget row(entry, &manager, &page); // asks at once, as every row built at start
     QTRY_VERIFY_WITH_TIMEOUT(manager.active_downloads.isEmpty(), JOB_WAIT_MS);

@@ -131,6 +131,10 @@ bool IconDownloader::find_icon()
         return true;
     if (!app_id.contains(u'.'))
         return false;
+    // From here on the manifests decide. When they answer that there is nothing, the entry's
+    // own address having gone unanswered (a host gone for good, a refused certificate, or the
+    // network away for now) is no reason to ask again: only their own requests count.
+    unreachable_ = false;
 
     const QString package_path = encoded_path(package_folders(app_id));
     if (version == LATEST) {

@@ -19,8 +19,9 @@ class WorkerSignals : public QObject {
 Q_SIGNALS:
     // The icon is in the file image_path, or, for a job without cache file, in the bytes of
     // image. Both empty mean that no icon was obtained; retry_later then tells that a source
-    // could not be reached (no answer, a server error, a rate limit), so that the lookup may
-    // succeed another time.
+    // that decides the outcome could not be reached (no answer, a server error, a rate limit),
+    // so that the lookup may succeed another time. Where the manifests are asked, only their
+    // requests decide; the entry's own address does only for an id without manifests.
     void finished(const QString& app_id, const QString& image_path, const QByteArray& image, bool retry_later);
 };
 
@@ -60,6 +61,6 @@ private:
     IconSources sources_;
     std::shared_ptr<const std::atomic<bool>> stop_requested_;
     std::unique_ptr<BlockingHttp> http_; // lives on the pool thread during run()
-    bool unreachable_ = false;           // some request went unanswered, see note()
+    bool unreachable_ = false;           // a deciding request went unanswered, see note()
     QByteArray image_;                   // the picture, when there is no cache path
 };
