@@ -130,6 +130,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/appentrywidget.h
     src/widgets/entrycheckbox.cpp
     src/widgets/entrycheckbox.h
+    src/widgets/enclosingscrollarea.cpp
+    src/widgets/enclosingscrollarea.h
     src/widgets/dragautoscroller.cpp
     src/widgets/dragautoscroller.h
     src/widgets/draghandle.cpp
@@ -138,6 +140,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/initials.h
     src/widgets/placeholdercolour.cpp
     src/widgets/placeholdercolour.h
+    src/widgets/rowbuilding.cpp
+    src/widgets/rowbuilding.h
     src/widgets/pendingrows.cpp
     src/widgets/pendingrows.h
     src/widgets/selectionbadge.cpp

@@ -1,19 +1,16 @@
 #include "tabs/resultrows.h"
 
 #include "widgets/appentrywidget.h"
+#include "widgets/rowbuilding.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
-#include <iostream>
 
 namespace {
 
@@ -46,11 +43,7 @@ void ResultRows::reset()
     waiting_.clear();
     last_category_.reset();
     boxes_->release_later(); // no row adopted them; released as the built rows are
-    if (space_) {
-        layout_->removeItem(space_);
-        delete space_;
-        space_ = nullptr;
-    }
+    drop_space(layout_, space_);
     built_height_ = layout_->contentsMargins().top();
     row_height_ = 0; // measured again: the style may have changed
 }
@@ -93,22 +86,14 @@ void ResultRows::build_next(int count)
     // The room of the results goes before they come, so the view never asks for more height
     // than it will have; with the layout off while they come, it is laid out once for all.
     update_space();
-    const bool showing = container->isVisible();
-    if (showing)
-        layout_->setEnabled(false);
-    const auto lay_out_once = qScopeGuard([this, showing] {
-        if (!showing)
-            return;
-        layout_->setEnabled(true);
-        layout_->activate();
-    });
+    const LayoutPause pause(layout_, container);
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (results[i].opens_category) {
             QLabel* header = make_header(results[i].hit.category);
             layout_->insertWidget(spot++, header);
             header_height_ = laid_out_height(header);
             built_height_ += header_height_;
-            if (showing)
+            if (pause.showing())
                 header->show();
         }
         auto* row = new AppEntryWidget(results[i].hit.entry, image_cache_manager_, container, std::nullopt, -1,
@@ -118,7 +103,7 @@ void ResultRows::build_next(int count)
         if (row_height_ == 0)
             row_height_ = laid_out_height(row);
         built_height_ += row_height_;
-        if (showing)
+        if (pause.showing())
             row->show();
     }
     update_space(); // now with the heights of what was built
@@ -140,24 +125,14 @@ int ResultRows::height_of(const Waiting& result) const
 
 void ResultRows::update_space()
 {
+    if (waiting_.empty()) {
+        drop_space(layout_, space_);
+        return;
+    }
     int height = 0;
     for (const Waiting& result : waiting_)
         height += height_of(result);
-    if (waiting_.empty()) {
-        if (space_) {
-            layout_->removeItem(space_);
-            delete space_;
-            space_ = nullptr;
-        }
-        return;
-    }
-    if (!space_) {
-        space_ = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout_->addItem(space_);
-    } else if (space_->sizeHint().height() != height) {
-        space_->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout_->invalidate();
-    }
+    keep_space(layout_, space_, height);
 }
 
 bool ResultRows::eventFilter(QObject* watched, QEvent* event)
@@ -170,11 +145,7 @@ bool ResultRows::eventFilter(QObject* watched, QEvent* event)
 
 void ResultRows::build_in_view_guarded()
 {
-    try {
-        build_in_view();
-    } catch (const std::exception& failure) {
-        // The entries were read when the search ran; one changed since must not end the program
-        // from here.
-        std::cout << "Fehler beim Aufbau der Suchergebnisse: " << failure.what() << std::endl;
-    }
+    // The entries were read when the search ran; one changed since must not end the program
+    // from here.
+    build_reporting_failure(QStringLiteral("Suchergebnisse"), [this] { build_in_view(); });
 }

@@ -1,5 +1,7 @@
 #include "widgets/dragautoscroller.h"
 
+#include "widgets/enclosingscrollarea.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -47,15 +49,8 @@ QScrollArea* DragAutoScroller::scroll_area()
 {
     if (area_)
         return area_;
-    // The nearest scroll area whose page holds the widget; the page is set once, so it is
-    // looked for once per drag.
-    for (QWidget* above = dragged_over_->parentWidget(); above; above = above->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(above);
-        if (area && area->widget() && area->widget()->isAncestorOf(dragged_over_)) {
-            area_ = area;
-            break;
-        }
-    }
+    // The page is set once, so it is looked for once per drag.
+    area_ = enclosing_scroll_area(dragged_over_);
     return area_;
 }
 

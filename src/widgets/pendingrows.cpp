@@ -2,19 +2,17 @@
 
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
+#include "widgets/enclosingscrollarea.h"
+#include "widgets/rowbuilding.h"
 
 #include <QCheckBox>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
-#include <exception>
-#include <iostream>
 #include <utility>
 
 std::optional<int> moved_row_position(int source, int gap, int count)
@@ -131,46 +129,24 @@ void AppCategoryDropList::build_next_rows(int count)
     update_pending_space();
     if (pending_rows.empty())
         watch_view(false);
-    // Each row shown into a list on screen would have the list laid out again; with the
-    // list's layout off while they come, it is laid out once for all of them.
-    const bool showing = isVisible();
-    if (showing)
-        list_layout->setEnabled(false);
-    const auto lay_out_once = qScopeGuard([this, showing] {
-        if (!showing)
-            return;
-        list_layout->setEnabled(true);
-        list_layout->activate();
-    });
+    const LayoutPause pause(list_layout, this);
     int position = static_cast<int>(entry_widgets.size());
     for (const PendingRows::Row& pending : rows) {
         auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
                                        pending.checkbox);
         Q_EMIT row_built(row);
         add_entry(row);
-        if (showing)
+        if (pause.showing())
             row->show();
     }
 }
 
 void AppCategoryDropList::update_pending_space()
 {
-    if (pending_rows.empty()) {
-        if (pending_space_) {
-            list_layout->removeItem(pending_space_);
-            delete pending_space_;
-            pending_space_ = nullptr;
-        }
-        return;
-    }
-    const int height = pending_rows.size() * placed_row_height();
-    if (!pending_space_) {
-        pending_space_ = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        list_layout->addItem(pending_space_);
-    } else if (pending_space_->sizeHint().height() != height) {
-        pending_space_->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        list_layout->invalidate();
-    }
+    if (pending_rows.empty())
+        drop_space(list_layout, pending_space_);
+    else
+        keep_space(list_layout, pending_space_, pending_rows.size() * placed_row_height());
 }
 
 void AppCategoryDropList::watch_view(bool watch)
@@ -182,18 +158,13 @@ void AppCategoryDropList::watch_view(bool watch)
     }
     if (!watch)
         return;
-    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(above);
-        if (!area)
-            continue;
-        if (area->widget() && area->widget()->isAncestorOf(this)) {
-            watched_area_ = area;
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                    &AppCategoryDropList::build_rows_in_view_guarded);
-            area->viewport()->installEventFilter(this);
-        }
+    QScrollArea* area = enclosing_scroll_area(this);
+    if (!area)
         return;
-    }
+    watched_area_ = area;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &AppCategoryDropList::build_rows_in_view_guarded);
+    area->viewport()->installEventFilter(this);
 }
 
 bool AppCategoryDropList::eventFilter(QObject* watched, QEvent* event)
@@ -250,12 +221,7 @@ void AppCategoryDropList::queue_view_check()
 
 void AppCategoryDropList::build_rows_in_view_guarded()
 {
-    try {
-        build_rows_in_view();
-    } catch (const std::exception& failure) {
-        // The entries were checked when they were registered; one changed since then must not
-        // end the program from here.
-        std::cout << "Fehler beim Aufbau der Liste " << category_title.toStdString() << ": " << failure.what()
-                  << std::endl;
-    }
+    // The entries were checked when they were registered; one changed since then must not end
+    // the program from here.
+    build_reporting_failure(QStringLiteral("Liste ") + category_title, [this] { build_rows_in_view(); });
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLayout;
+class QSpacerItem;
+class QWidget;
+
+// Helpers for lists that build their rows a few at a time, as they come into view.
+
+// Keeps `height` pixels free at the end of `layout` for the rows still to come, adding the
+// spacer on first use; the layout is laid out anew only when the height changed.
+void keep_space(QLayout* layout, QSpacerItem*& spacer, int height);
+// Takes the spacer out of `layout` and deletes it, if there is one.
+void drop_space(QLayout* layout, QSpacerItem*& spacer);
+
+// Each row shown into a list on screen would have the list laid out again; with the layout off
+// while the rows come, it is laid out once for all of them when this goes out of scope.
+class LayoutPause {
+public:
+    // `list` is the widget `layout` lays out; nothing is paused while it is hidden.
+    LayoutPause(QLayout* layout, const QWidget* list);
+    ~LayoutPause();
+    LayoutPause(const LayoutPause&) = delete;
+    LayoutPause& operator=(const LayoutPause&) = delete;
+
+    // Whether the list was on screen: its new rows are to be shown.
+    bool showing() const { return showing_; }
+
+private:
+    QLayout* layout_;
+    bool showing_;
+};
+
+// Runs `build`; a failure is written to the console as "Fehler beim Aufbau der <what_is_built>"
+// with its reason, instead of ending the program from an event handler.
+void build_reporting_failure(const QString& what_is_built, const std::function<void()>& build);
