@@ -2,6 +2,7 @@
 // wait, yet the page is as tall as it will be, their marks count and save, and scrolling,
 // a growing window, the pointer and a drag all find the rows they expect.
 
+#include "support/cataloguefixtures.h"
 #include "support/catalogwindow.h"
 #include "support/commandwindow.h"
 #include "support/editingfixture.h"
@@ -43,17 +44,7 @@ QByteArray long_catalogue()
     }
     JsonRef categories = JsonValue::make_object();
     categories->set("Many", entries);
-    JsonRef tab = JsonValue::make_object();
-    tab->set("tab_name", JsonValue::make_string(std::string("Only")));
-    JsonRef titles = JsonValue::make_array();
-    titles->items().push_back(JsonValue::make_string(std::string("Many")));
-    tab->set("categories", titles);
-    JsonRef structure = JsonValue::make_array();
-    structure->items().push_back(tab);
-    JsonRef catalogue = JsonValue::make_object();
-    catalogue->set("TabStructure", structure);
-    catalogue->set("AppCategories", categories);
-    return write_json(catalogue, NonAscii::Escaped);
+    return one_tab_catalogue("Only", categories);
 }
 
 // The long catalogue with a second tab of one short category.

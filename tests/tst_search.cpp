@@ -1,3 +1,4 @@
+#include "support/cataloguefixtures.h"
 #include "support/catalogwindow.h"
 #include "support/editingfixture.h"
 
@@ -77,7 +78,6 @@ QString many_id(int category, int position)
 QByteArray many_hits_catalogue()
 {
     JsonRef categories = JsonValue::make_object();
-    JsonRef titles = JsonValue::make_array();
     for (int category = 0; category < CATEGORIES; ++category) {
         JsonRef entries = JsonValue::make_array();
         for (int position = 0; position < PER_CATEGORY; ++position) {
@@ -86,19 +86,9 @@ QByteArray many_hits_catalogue()
             entry->set("command", JsonValue::make_string(many_id(category, position)));
             entries->items().push_back(entry);
         }
-        const std::string title = QStringLiteral("Group %1").arg(category).toStdString();
-        categories->set(title, entries);
-        titles->items().push_back(JsonValue::make_string(title));
+        categories->set(QStringLiteral("Group %1").arg(category).toStdString(), entries);
     }
-    JsonRef tab = JsonValue::make_object();
-    tab->set("tab_name", JsonValue::make_string(std::string("All")));
-    tab->set("categories", titles);
-    JsonRef structure = JsonValue::make_array();
-    structure->items().push_back(tab);
-    JsonRef catalogue = JsonValue::make_object();
-    catalogue->set("TabStructure", structure);
-    catalogue->set("AppCategories", categories);
-    return write_json(catalogue, NonAscii::Escaped);
+    return one_tab_catalogue("All", categories);
 }
 
 // The whole view of "app" over that catalogue, as results() reads it.

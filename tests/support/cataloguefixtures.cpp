@@ -2,6 +2,8 @@
 
 #include "windowfixture.h"
 
+#include "catalogue/jsonwriter.h"
+
 // A catalogue as the program writes it: keys unsorted, unknown keys and values of
 // unexpected types, non-ASCII text and control characters.
 QByteArray written_catalogue()
@@ -73,4 +75,20 @@ QByteArray written_catalogue()
         ]
     }
 })");
+}
+
+QByteArray one_tab_catalogue(const std::string& tab_name, const JsonRef& categories)
+{
+    JsonRef titles = JsonValue::make_array();
+    for (const JsonValue::Member& category : categories->members())
+        titles->items().push_back(JsonValue::make_string(category.key));
+    JsonRef tab = JsonValue::make_object();
+    tab->set("tab_name", JsonValue::make_string(tab_name));
+    tab->set("categories", titles);
+    JsonRef structure = JsonValue::make_array();
+    structure->items().push_back(tab);
+    JsonRef catalogue = JsonValue::make_object();
+    catalogue->set("TabStructure", structure);
+    catalogue->set("AppCategories", categories);
+    return write_json(catalogue, NonAscii::Escaped);
 }
