@@ -78,6 +78,20 @@ QByteArray zip_bytes(const Members& members, const QString& comment = QString())
     return buffer.data();
 }
 
+// Imports the ZIP file `archive` as the user does, answering Yes to the question; gives the
+// settings file as it was just before.
+QByteArray import_answering_yes(TestEnvironment& env, AppInstaller& window, const QByteArray& archive)
+{
+    window.save_settings();
+    const QByteArray settings_before = TestEnvironment::read_file(window.settings_file);
+    const QString path = env.path(QStringLiteral("tmp/backup.zip"));
+    env.write_file(path, archive);
+    env.file_answers.push_back(path);
+    env.answers.push_back(QMessageBox::Yes);
+    window.import_settings();
+    return settings_before;
+}
+
 template <typename T>
 void put_le(QByteArray& bytes, qsizetype at, T value)
 {
@@ -545,15 +559,9 @@ void TestBackup::catalogue_shape_decides_the_import()
 
     TestEnvironment env(written_catalogue());
     auto window = make_window();
-    window->save_settings();
-    const QByteArray settings_before = TestEnvironment::read_file(window->settings_file);
     const JsonRef config = window->config;
-    const QString archive = env.path(QStringLiteral("tmp/backup.zip"));
-    make_zip(archive, {{QStringLiteral("apps.json"), catalogue}, {QStringLiteral("settings.json"), kArchiveSettings}});
-    env.file_answers.push_back(archive);
-    env.answers.push_back(QMessageBox::Yes);
-
-    window->import_settings();
+    const QByteArray settings_before = import_answering_yes(
+        env, *window, zip_bytes({{QStringLiteral("apps.json"), catalogue}, {QStringLiteral("settings.json"), kArchiveSettings}}));
 
     QCOMPARE(env.boxes.size(), 2);
     if (reason.isEmpty()) {
@@ -641,14 +649,7 @@ void TestBackup::archive_must_check_out_as_a_whole()
 
     TestEnvironment env(written_catalogue());
     auto window = make_window();
-    window->save_settings();
-    const QByteArray settings_before = TestEnvironment::read_file(window->settings_file);
-    const QString path = env.path(QStringLiteral("tmp/backup.zip"));
-    env.write_file(path, archive);
-    env.file_answers.push_back(path);
-    env.answers.push_back(QMessageBox::Yes);
-
-    window->import_settings();
+    const QByteArray settings_before = import_answering_yes(env, *window, archive);
 
     QCOMPARE(env.boxes.size(), 2);
     if (reason.isEmpty()) {
