@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -633,6 +634,103 @@ private Q_SLOTS:
         pointer(QTest::MouseRelease, handle, over_gap_4);
         expect_moved(QStringLiteral("A C D B E"));
         expect_nothing_grabbed();
+    }
+
+    void keys_stay_with_the_grip_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addRow("Ctrl+Tab: next tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::addRow("Alt+F: the File menu") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::addRow("Ctrl+K: a window shortcut") << int(Qt::Key_K) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::addRow("Tab: next field") << int(Qt::Key_Tab) << Qt::KeyboardModifiers();
+    }
+
+    // During a drag every key stays with the grip, wherever the focus stands: no tab, menu,
+    // shortcut or focus change acts under the pointer, and the release drops as usual.
+    void keys_stay_with_the_grip()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        open(shared_category);
+        AppInstaller* window = fixture->window;
+        int shortcut_runs = 0;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), window);
+        connect(shortcut, &QShortcut::activated, this, [&shortcut_runs] { ++shortcut_runs; });
+        QCOMPARE(window->tabs->currentIndex(), 0);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const auto over_gap = [&](int gap) {
+            return handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, gap)));
+        };
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, handle, over_gap(2));
+        QWidget* focus = QApplication::focusWidget(); // the press gave it to the page
+        QVERIFY(focus);
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QCOMPARE(popup, nullptr);
+        QCOMPARE(shortcut_runs, 0);
+        QCOMPARE(window->tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(QWidget::mouseGrabber(), handle);
+
+        pointer(QTest::MouseMove, handle, over_gap(3)); // the drag goes on
+        QCOMPARE(list->drop_index, std::optional<int>(3));
+        QCoreApplication::processEvents();
+        pointer(QTest::MouseRelease, handle, over_gap(3));
+        expect_at_rest();
+        expect_nothing_grabbed();
+        expect_moved(QStringLiteral("B C A D E"));
+
+        // At rest the keys act again.
+        QTest::keyClick(window->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(shortcut_runs, 1);
+    }
+
+    void hidden_list_calls_the_drag_off_data()
+    {
+        QTest::addColumn<bool>("rebuild"); // else another tab is made current
+        QTest::addRow("other tab") << false;
+        QTest::addRow("rebuild") << true;
+    }
+
+    // A list taken out of sight during a drag calls it off: the grip lets go, and the release
+    // moves and saves nothing.
+    void hidden_list_calls_the_drag_off()
+    {
+        QFETCH(bool, rebuild);
+        open(shared_category);
+        AppInstaller* window = fixture->window;
+        const QByteArray before = fixture->catalogue_bytes();
+        const QDateTime modified = QFileInfo(fixture->catalogue_path()).lastModified();
+        QTest::qWait(20);
+        DragHandle* handle = list->entry_widgets.at(0)->drag_handle;
+        const QPoint over_gap_3 =
+            handle->mapTo(window, handle->mapFrom(list, QPoint(list->width() / 2, y_for_gap(list, 3))));
+
+        pointer(QTest::MousePress, handle, handle->rect().center());
+        pointer(QTest::MouseMove, window, over_gap_3);
+        QCOMPARE(list->drop_index, std::optional<int>(3));
+        if (rebuild)
+            window->rebuild_all_tabs();
+        else
+            window->tabs->setCurrentIndex(1);
+        QVERIFY(list->drop_marker->isHidden());
+        QVERIFY(!list->internal_drag_widget);
+        expect_nothing_grabbed();
+
+        pointer(QTest::MouseMove, window, over_gap_3 + QPoint(0, 10));
+        pointer(QTest::MouseRelease, window, over_gap_3 + QPoint(0, 10));
+        expect_nothing_grabbed();
+        window->tabs->setCurrentIndex(0);
+        list = fixture->list(QStringLiteral("Cat"));
+        expect_untouched(before, modified);
+        run_deferred_deletes();
     }
 
     // The message box that reports a failed save comes after the grip has let go of the

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -79,7 +80,7 @@ void DragHandle::mouseMoveEvent(QMouseEvent* event)
     if (!_dragging) {
         _dragging = true;
         grabMouse();
-        grabKeyboard(); // for Escape, wherever the focus stands
+        grabKeyboard(); // every key comes here, wherever the focus stands
         list->begin_internal_drag(entry_widget);
     }
     list->update_internal_drag(event->globalPosition().toPoint());
@@ -101,15 +102,38 @@ void DragHandle::mouseReleaseEvent(QMouseEvent* event)
         list->finish_internal_drag(event->globalPosition().toPoint());
 }
 
-void DragHandle::keyPressEvent(QKeyEvent* event)
+bool DragHandle::event(QEvent* event)
 {
-    if (_dragging && event->key() == Qt::Key_Escape) {
-        cancel_drag();
-        _drag_called_off = true; // the button still held starts nothing new
+    if (!_dragging)
+        return QLabel::event(event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: // taken, so no shortcut or menu key acts: it comes as a press
+    case QEvent::KeyRelease:
         event->accept();
-        return;
+        return true;
+    case QEvent::KeyPress:
+        // Every key stays with the grip: one let through would reach the tabs (Ctrl+Tab) or
+        // the page and change what lies under the pointer.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            cancel_drag();
+            _drag_called_off = true; // the button still held starts nothing new
+        }
+        event->accept();
+        return true;
+    default:
+        return QLabel::event(event);
     }
-    QLabel::keyPressEvent(event);
+}
+
+void DragHandle::hideEvent(QHideEvent* event)
+{
+    // Out of sight (another tab, a rebuild), the list under the pointer is no longer the one
+    // the user sees: the move is called off rather than saved at the release.
+    if (_dragging) {
+        cancel_drag();
+        _drag_called_off = true;
+    }
+    QLabel::hideEvent(event);
 }
 
 void DragHandle::contextMenuEvent(QContextMenuEvent* event)

@@ -6,8 +6,9 @@
 class AppEntryWidget;
 
 // The grip in a row's first column: dragging it reorders the row within its category list.
-// While a drag runs the grip holds the mouse and the keyboard; Escape or a press of another
-// button ends it without a move.
+// While a drag runs the grip holds the mouse and the keyboard and takes every key, so no key
+// reaches the page, the tabs or a shortcut; Escape, a press of another button or the grip
+// going out of sight ends it without a move.
 class DragHandle : public QLabel {
     Q_OBJECT
 
@@ -29,7 +30,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
