@@ -3,12 +3,12 @@
 #include "catalogue/jsonwriter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace {
 
-std::atomic<std::uint64_t> walked_members{0};
+// Per thread: a plain add on the lookup path, and no line of memory shared with the icon jobs.
+thread_local std::uint64_t walked_members = 0;
 
 [[noreturn]] void wrong_type(const char* wanted)
 {
@@ -151,13 +151,13 @@ const JsonRef* JsonValue::find(std::string_view key) const
     if (type_ != Type::Object)
         return nullptr;
     const auto found = std::find_if(members_.begin(), members_.end(), [key](const Member& m) { return m.key == key; });
-    walked_members.fetch_add(static_cast<std::uint64_t>(found - members_.begin()), std::memory_order_relaxed);
+    walked_members += static_cast<std::uint64_t>(found - members_.begin());
     return found == members_.end() ? nullptr : &found->value;
 }
 
 std::uint64_t JsonValue::members_walked()
 {
-    return walked_members.load(std::memory_order_relaxed);
+    return walked_members;
 }
 
 bool JsonValue::contains(std::string_view key) const

@@ -79,9 +79,9 @@ public:
     // The member's value where it stands, without taking a reference; nullptr when absent.
     const JsonRef* find(std::string_view key) const;
     bool contains(std::string_view key) const;
-    // How many members the name lookups above have walked past in this process, all threads
-    // together: what a test measures to see that a reader of a large object takes its names
-    // from an index (MemberLookup) and does not walk the whole object for each.
+    // How many members the name lookups above have walked past on the calling thread: what a
+    // test measures to see that a reader of a large object takes its names from an index
+    // (MemberLookup) and does not walk the whole object for each.
     static std::uint64_t members_walked();
     void set(std::string_view key, JsonRef value); // replaces in place, else appends
     bool remove(std::string_view key);
