@@ -80,7 +80,8 @@ void TestInPlaceSave::write_over_the_file_data()
     QTest::addRow("fails at byte 3000, written back") << qint64(3000) << false << false << false << false << kBefore;
     QTest::addRow("fails for good from byte 3000")
         << qint64(3000) << true << false << false << true << kBefore.left(3000);
-    QTest::addRow("fails for good from the first byte") << qint64(0) << true << false << false << true << QByteArray("");
+    QTest::addRow("fails for good from the first byte")
+        << qint64(0) << true << false << false << true << QByteArray("");
     QTest::addRow("no copy can be kept") << qint64(0) << true << true << false << false << kBefore;
 }
 
