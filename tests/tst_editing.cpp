@@ -784,10 +784,10 @@ private Q_SLOTS:
         QCOMPARE(writes, copy_blocked ? 0 : 2); // the new catalogue, then the old one written back
 
         const QString undone = english("config_change_undone_text");
+        const QString names_copy = english("config_save_damaged_text", {{"copy", QDir::toNativeSeparators(copy)}});
         const prompts::Box& box = fixture->env.boxes.last();
         QCOMPARE(box.title, english("config_save_error_title"));
-        QVERIFY2(box.text.endsWith(damaged ? english("config_save_damaged_text", {{"copy", copy}}) : undone),
-                 qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(damaged ? names_copy : undone), qPrintable(box.text));
         QCOMPARE(box.text.contains(undone), !damaged);
         QCOMPARE(fixture->catalogue_bytes() == before, !damaged);
         if (!copy_blocked)
