@@ -6,8 +6,8 @@
 #include "catalogue/jsonwriter.h"
 #include "mainwindow/appinstaller.h"
 #include "support/cataloguefixtures.h"
+#include "support/closedfolder.h"
 #include "support/filesizelimit.h"
-#include "support/permissionsbind.h"
 #include "support/testenv.h"
 #include "support/windowfixture.h"
 
@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -328,36 +327,17 @@ void TestCatalogue::writable_file_in_a_closed_folder_is_saved_in_place()
     const QByteArray expected = write_json(window->config, NonAscii::Raw);
     QVERIFY(expected.size() > before.size());
 
-    // Closes the folder while it lives.
-    struct ClosedFolder {
-        QString folder;
-        QString closed_by;
-        QFileDevice::Permissions permissions = QFile::permissions(folder);
-        bool closed = closed_by == QStringLiteral("permissions")
-            ? QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
-                                                | QFileDevice::ExeUser | QFileDevice::ReadOther | QFileDevice::ExeOther)
-            : QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
-        ~ClosedFolder()
-        {
-            if (closed_by == QStringLiteral("immutable"))
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
-            QFile::setPermissions(folder, permissions);
-        }
-    };
     bool saved = false;
     bool folder_refused = false;
     {
-        const ClosedFolder closed{folder, closed_by};
-        const PermissionsBind bind;
-        QFile probe(QDir(folder).filePath(QStringLiteral("probe.tmp")));
-        folder_refused = closed.closed && !probe.open(QIODevice::WriteOnly);
+        const ClosedFolder closed(folder, closed_by == QStringLiteral("permissions") ? ClosedFolder::By::Permissions
+                                                                                       : ClosedFolder::By::Immutable);
+        folder_refused = closed.refuses_new_files();
         if (folder_refused) {
             std::unique_ptr<FileSizeLimit> limit;
             if (write_fails)
                 limit = std::make_unique<FileSizeLimit>(before.size() + 16);
             saved = window->save_config_data();
-        } else {
-            probe.remove();
         }
     }
     if (!folder_refused)

@@ -1,7 +1,9 @@
 // Catalogue editing through the real context menus of rows, buttons and category boxes:
 // the menus are opened by a right click on the window, answered by clicking their items,
 // and the editor dialog and the questions are answered as a person would.
+#include "support/closedfolder.h"
 #include "support/editingfixture.h"
+#include "support/inplacefault.h"
 #include "support/readonlyfile.h"
 
 #include "app/labeltext.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -740,6 +743,56 @@ private Q_SLOTS:
         QByteArray expected = before;
         expected.replace("\"text\": \"Beta\"", "\"text\": \"Beta 2\"");
         QCOMPARE(fixture->catalogue_bytes(), expected);
+    }
+
+    // Where the program folder admits no new file, the catalogue is written over where it
+    // lies. The box says that the change was undone only when the file is as it was; a file
+    // that a failed write left damaged is named so, with the copy of the previous catalogue.
+    void failed_save_in_place_data()
+    {
+        QTest::addColumn<bool>("for_good");     // the write back fails as well
+        QTest::addColumn<bool>("copy_blocked"); // a folder stands where the copy would go
+        QTest::addColumn<bool>("damaged");
+        QTest::addRow("written back") << false << false << false;
+        QTest::addRow("writing back fails too") << true << false << true;
+        QTest::addRow("no copy can be kept") << true << true << false;
+    }
+
+    void failed_save_in_place()
+    {
+        QFETCH(bool, for_good);
+        QFETCH(bool, copy_blocked);
+        QFETCH(bool, damaged);
+        open(CATALOGUE);
+        const QByteArray before = fixture->catalogue_bytes();
+        const QString copy =
+            QDir(QFileInfo(w().settings_file).absolutePath()).filePath(QStringLiteral("apps-before-save.json"));
+        if (copy_blocked)
+            QVERIFY(QDir().mkpath(copy));
+        int writes = 0;
+        {
+            ModalDriver dialog("EditDialog", fill_in({{"text", "Beta 2"}}, QDialogButtonBox::Ok));
+            const ClosedFolder closed(QFileInfo(fixture->catalogue_path()).absolutePath(),
+                                      ClosedFolder::By::Permissions);
+            if (!closed.refuses_new_files())
+                QSKIP("the program folder cannot be closed to this process here");
+            const InPlaceFault fault(100, for_good);
+            fixture->choose(fixture->widget_of("app:Browser:1"), {item("edit")});
+            QVERIFY(dialog.answered);
+            writes = fault.writes();
+        }
+        QCOMPARE(writes, copy_blocked ? 0 : 2); // the new catalogue, then the old one written back
+
+        const QString undone = english("config_change_undone_text");
+        const QString names_copy = english("config_save_damaged_text", {{"copy", QDir::toNativeSeparators(copy)}});
+        const prompts::Box& box = fixture->env.boxes.last();
+        QCOMPARE(box.title, english("config_save_error_title"));
+        QVERIFY2(box.text.endsWith(damaged ? names_copy : undone), qPrintable(box.text));
+        QCOMPARE(box.text.contains(undone), !damaged);
+        QCOMPARE(fixture->catalogue_bytes() == before, !damaged);
+        if (!copy_blocked)
+            QCOMPARE(TestEnvironment::read_file(copy), before);
+        QCOMPARE(memory(), before);
     }
 
     // --- The hooks ---------------------------------------------------------------------

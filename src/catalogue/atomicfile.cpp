@@ -1,5 +1,6 @@
 #include "catalogue/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,29 +21,75 @@ bool write_all(QFileDevice& file, const QByteArray& bytes)
     return true;
 }
 
+bool write_plainly(QFile& file, const QByteArray& bytes, QString* error)
+{
+    if (write_all(file, bytes))
+        return true;
+    *error = file.errorString();
+    return false;
+}
 
+InPlaceWriter in_place_writer = write_plainly;
 
-// Writes `bytes` over the existing file where it lies. When the write fails part way, the
-// previous contents are written back (the room they took is free again), so a failed save
-// still leaves the file as it was.
-bool write_in_place(const QString& path, const QByteArray& bytes, QString* error)
+// Cuts the file at `path` to nothing and writes `bytes` into it where it lies.
+bool write_over(const QString& path, const QByteArray& bytes, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
-    const QByteArray previous = file.readAll();
-    file.close();
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly
-        | QIODevice::Unbuffered;
-    if (file.open(mode) && write_all(file, bytes) && file.flush())
+    return in_place_writer(file, bytes, error);
+}
+
+// The whole file at `path`, or a null array when it cannot be read.
+QByteArray read_whole(const QString& path, QString* error)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return QByteArray();
+    }
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+// Writes `bytes` to `path` through a temporary file that is flushed to the disk before it
+// takes the place of the file.
+bool keep_copy(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create the folder '%1'").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QSaveFile file(path);
+    if (write_pending(file, bytes) && file.commit())
         return true;
-    *error = file.errorString();
-    file.close();
-    QFile restore(path);
-    if (restore.open(mode))
-        write_all(restore, previous);
+    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+}
+
+// Writes `bytes` over the existing file where it lies. When a copy is asked for, the previous
+// contents are whole in it before the file is cut short, and the file is not touched when the
+// copy cannot be made. When the write fails part way, the previous contents are written
+// back (the room they took is free again) and read once more, so that a file left other than
+// it was is told apart from one that the failed save did not change.
+bool write_in_place(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
+{
+    const QByteArray previous = read_whole(path, error);
+    if (previous.isNull())
+        return false;
+    if (copy && !keep_copy(copy->path, previous, error))
+        return false;
+    if (write_over(path, bytes, error))
+        return true;
+    QString ignored;
+    write_over(path, previous, &ignored);
+    if (copy)
+        copy->damaged = read_whole(path, &ignored) != previous;
     return false;
 }
 
@@ -62,7 +109,12 @@ bool write_pending(QSaveFile& file, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(file, bytes);
 }
 
-bool replace_file(const QString& path, const QByteArray& bytes, QString* error)
+void set_in_place_writer_for_tests(InPlaceWriter writer)
+{
+    in_place_writer = writer ? writer : write_plainly;
+}
+
+bool replace_file(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
 {
     QSaveFile file(path);
     if (!write_pending(file, bytes)) {
@@ -73,7 +125,7 @@ bool replace_file(const QString& path, const QByteArray& bytes, QString* error)
         // A full volume refuses the temporary file too; writing over the file there could only
         // end part way, so it is not tried.
         if (!file.isOpen() && QFileInfo(path).isFile() && has_room(path, bytes.size()))
-            return write_in_place(path, bytes, error);
+            return write_in_place(path, bytes, error, copy);
         *error = file.errorString();
         return false;
     }

@@ -2,11 +2,13 @@
 
 #include "app/processexit.h"
 #include "app/prompts.h"
+#include "app/paths.h"
 #include "app/translator.h"
 #include "catalogue/atomicfile.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
@@ -64,27 +66,38 @@ bool AppInstaller::save_config_data()
 bool AppInstaller::_save_config_data(const QString& afterword)
 {
     QString error;
+    // Where the program folder admits no new file, the catalogue is written over in place;
+    // its previous contents are kept beside the settings first.
+    InPlaceCopy copy{join_path(QFileInfo(settings_file).absolutePath(), QStringLiteral("apps-before-save.json"))};
     try {
-        if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error))
+        if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error, &copy))
             return true;
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }
     QString text = translator->get(QStringLiteral("config_save_error_text"),
                                    {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}});
-    if (!afterword.isEmpty())
-        text += QStringLiteral("\n\n") + afterword;
+    // A file that the failed write left damaged is not as before, whatever the caller would add.
+    const QString last_paragraph = copy.damaged
+        ? translator->get(QStringLiteral("config_save_damaged_text"),
+                          QStringLiteral("apps.json may be damaged: it could not be put back as it was. "
+                                         "The catalogue as it was before this save is kept in\n{copy}"),
+                          {{QStringLiteral("copy"), QDir::toNativeSeparators(copy.path)}})
+        : afterword;
+    if (!last_paragraph.isEmpty())
+        text += QStringLiteral("\n\n") + last_paragraph;
     prompts::critical(this, translator->get(QStringLiteral("config_save_error_title")), text);
     return false;
 }
 
 bool AppInstaller::commit_config_change(const std::function<void()>& undo)
 {
-    // The box says that nothing of the change is kept, so the user knows to make it again.
+    // The box says that nothing of the change is kept, so the user knows to make it again
+    // (or, when the file was left damaged, where the previous catalogue is kept).
     if (_save_config_data(translator->get(QStringLiteral("config_change_undone_text"))))
         return true;
-    // The rows on screen still show the catalogue before the change and the file still
-    // holds it; memory goes back too, so that a row's position again names its entry.
+    // The rows on screen still show the catalogue before the change, and so does the file
+    // (or the copy); memory goes back too, so that a row's position again names its entry.
     undo();
     return false;
 }

@@ -125,7 +125,9 @@ public:
     // --- Catalogue and settings (catalogue/) ------------------------------------------
     void load_config_data();
     bool save_config_data();
-    // save_config_data with a further paragraph under the text of its error box.
+    // save_config_data with a further paragraph under the text of its error box. When the
+    // failed save left apps.json damaged, a paragraph that names the copy of the previous
+    // catalogue takes its place.
     bool _save_config_data(const QString& afterword);
     // Saves a change already made to `config`; when the save fails, `undo` puts `config`
     // back as it was before the change, so that memory, file and screen agree. Putting back
