@@ -1,4 +1,5 @@
 // The entry editor dialog: its fields per kind of record, what it shows and what it returns.
+#include "support/catalogwindow.h"
 #include "support/editingfixture.h"
 #include "support/languages.h"
 #include "support/testenv.h"
@@ -7,6 +8,7 @@
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
 #include "editing/editdialog.h"
+#include "mainwindow/appinstaller.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,6 +31,28 @@ QStringList shown_fields(const EditDialog& dialog)
         fields.append((label ? label->text() : QStringLiteral("<no label>")) + u'|' + line_edit->text());
     }
     return fields;
+}
+
+// Whether a field shows its whole text at its present width. With all of it selected, the
+// cursor stands at the end of the text; a text too long for the field then scrolls, and its
+// start moves out to the left.
+bool shows_whole_text(QLineEdit* field)
+{
+    field->home(false);
+    field->repaint(); // a line edit scrolls its text as it paints
+    const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    field->selectAll();
+    field->repaint();
+    const bool whole = field->inputMethodQuery(Qt::ImAnchorRectangle).toRect().left() == start;
+    field->home(false);
+    return whole;
+}
+
+// The dialog with its window frame fits a screen of 1024x768.
+bool fits_small_screen(const QWidget& dialog)
+{
+    const QRect frame = dialog.frameGeometry();
+    return frame.width() <= 1024 && frame.height() <= 768;
 }
 
 } // namespace
@@ -270,6 +294,65 @@ private Q_SLOTS:
         const int cursor_x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
         QVERIFY2(cursor_x < field->width() / 4, qPrintable(QString::number(cursor_x)));
         QCOMPARE(field->text(), description);
+    }
+
+    // Every shipped application opens with its description, id and homepage in view from end
+    // to end, whatever the language of the labels beside them.
+    void shipped_texts_are_read_whole_data()
+    {
+        add_language_rows("code");
+    }
+
+    void shipped_texts_are_read_whole()
+    {
+        QFETCH(QString, code);
+        env.reset(); // the window brings its own
+        CatalogWindow fixture(TestEnvironment::read_file(QStringLiteral(TARNIVO_SOURCE_DIR "/apps.json")), code);
+        QStringList cut;
+        int entries = 0;
+        for (const auto& [category, list] : fixture.window->config->object_member("AppCategories")->members()) {
+            for (const JsonRef& entry : list->items()) {
+                ++entries;
+                EditDialog dialog(QStringLiteral("app"), fixture.window, entry);
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                for (const QString key : {"info", "command", "url"}) {
+                    if (!shows_whole_text(dialog.editor(key)))
+                        cut.append(entry->text_or("text") + u' ' + key);
+                }
+                QVERIFY2(fits_small_screen(dialog), qPrintable(entry->text_or("text")));
+            }
+        }
+        QVERIFY(entries > 0);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("cut: ") + cut.join(QStringLiteral(", "))));
+    }
+
+    // A text longer than any shipped one widens the dialog as far as a small screen allows;
+    // beyond that it scrolls in its field.
+    void long_text_widens_the_dialog_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("whole");
+        const QString sentence = QStringLiteral("Verwaltet Fotos, Musik und Videos auf allen Geräten, "
+                                                "mit Suche, Alben und Freigabe im lokalen Netz.");
+        QVERIFY(sentence.size() > 94);
+        QTest::addRow("longer than any shipped") << sentence << true;
+        QTest::addRow("too long for a small screen") << sentence.repeated(3) << false;
+    }
+
+    void long_text_widens_the_dialog()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, whole);
+        env.reset(); // the window brings its own
+        CatalogWindow fixture("{}", QStringLiteral("ru"));
+        const JsonRef entry = parse_json(json("{'text': 'Foto', 'command': 'Maker.Foto'}"));
+        entry->set("info", JsonValue::make_string(description));
+        EditDialog dialog(QStringLiteral("app"), fixture.window, entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(shows_whole_text(dialog.editor(QStringLiteral("info"))), whole);
+        QVERIFY(fits_small_screen(dialog));
     }
 
     // The version label is the same in every language; the others follow the language.

@@ -6,9 +6,15 @@
 #include "editing/entryfieldcheck.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,9 +41,34 @@ constexpr Field FIELDS[] = {
 // The same in every language: it names the manifest folder the icon is looked up in.
 const QString VERSION_LABEL = QStringLiteral("Version (für Icon)");
 
-// Wide enough to read a whole description or a long package id, in average characters of the
-// field's font; the dialog still fits a small screen.
+// However short the texts a dialog opens with, its fields have room for this many average
+// characters of their font to type into.
 constexpr int FIELD_WIDTH_IN_CHARACTERS = 72;
+
+// The widest the dialog grows to show the texts it opens with: with a window frame around it,
+// it still fits a screen of 1024x768 with room to spare. A longer text scrolls in its field.
+constexpr int DIALOG_MAX_WIDTH = 960;
+
+// A line edit that can tell how wide it has to be to show a text whole.
+class EntryField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    int width_to_show(const QString& text) const
+    {
+        // A line edit keeps 2 px on either side of its text, and scrolls the text once the text
+        // and a pixel for the cursor no longer fit between them. Some room after the last
+        // character keeps it clear of the frame.
+        constexpr int TEXT_SIDE_MARGIN = 2;
+        const QMargins margins = textMargins() + contentsMargins();
+        const int text_width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1 +
+                               fontMetrics().averageCharWidth();
+        const QSize contents(text_width + 2 * TEXT_SIDE_MARGIN + margins.left() + margins.right(), height());
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this).width();
+    }
+};
 
 // A label as a field's name inside a sentence: without its closing colon.
 QString field_name(const QString& label)
@@ -71,16 +102,40 @@ EditDialog::EditDialog(const QString& item_type, QWidget* parent, const JsonRef&
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addRow(buttons);
+
+    fit_fields_to_texts();
+}
+
+void EditDialog::fit_fields_to_texts()
+{
+    // The main window's style sheet gives the fields their font only when they are polished;
+    // measured before, the texts come out narrower than they are drawn.
+    ensurePolished();
+    int width = 0;
+    for (const auto& [key, line_edit] : std::as_const(editors)) {
+        const auto* field = static_cast<const EntryField*>(line_edit);
+        width = std::max({width, field->fontMetrics().averageCharWidth() * FIELD_WIDTH_IN_CHARACTERS +
+                                     field->width_to_show(QString()),
+                          field->width_to_show(field->text())});
+    }
+    for (const auto& [key, line_edit] : std::as_const(editors))
+        line_edit->setMinimumWidth(width);
+
+    // The labels take their share of the width, and it differs from language to language.
+    const int excess = minimumSizeHint().width() - DIALOG_MAX_WIDTH;
+    if (excess > 0) {
+        for (const auto& [key, line_edit] : std::as_const(editors))
+            line_edit->setMinimumWidth(width - excess);
+    }
 }
 
 void EditDialog::add_field(const QString& key, const QString& label)
 {
-    auto* line_edit = new QLineEdit(this);
+    auto* line_edit = new EntryField(this);
     // A null shows as an empty field; a number or truth value as it stands in the file.
     line_edit->setText(appentry::member_text(data, key.toStdString()).value_or(QString()));
     line_edit->setCursorPosition(0); // a text longer than the field shows its start, not its tail
     line_edit->setAccessibleName(label);
-    line_edit->setMinimumWidth(line_edit->fontMetrics().averageCharWidth() * FIELD_WIDTH_IN_CHARACTERS);
     layout->addRow(label, line_edit);
     editors.append({key, line_edit});
 }

@@ -35,4 +35,9 @@ public:
     QLineEdit* editor(const QString& key) const;
 
     void accept() override;
+
+private:
+    // Makes the fields wide enough to show the texts they open with whole, within a width that
+    // fits a small screen.
+    void fit_fields_to_texts();
 };
