@@ -2,7 +2,7 @@
 #   make run    install what is missing, build the program alone, start it with the shipped catalogue
 #   make test   install what is missing, build the program and its tests, run every test
 # Further targets used by CI: mingw-check (the Win32 layer with the Windows cross
-# compiler) and asan-test (the widget tests under AddressSanitizer).
+# compiler) and asan-test (the widget tests under AddressSanitizer and UndefinedBehaviorSanitizer).
 
 BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
@@ -76,7 +76,7 @@ mingw-check:
 asan-test: deps-test
 	cmake -S . -B $(ASAN_BUILD_DIR) -DTARNIVO_ASAN=ON -DTARNIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target $(ASAN_TESTS)
-	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) \
+	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) \
 	    -R '^($(subst $(eval) ,|,$(ASAN_TESTS)))$$'
 
 clean:
