@@ -13,10 +13,11 @@ ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core libxcb1-dev
-# The CJK fonts draw 中文 and 日本語; Qt's own translations give its buttons (Yes, No, OK,
-# Cancel) the chosen language.
+# The CJK fonts draw 中文 and 日本語 (a window test measures them too); Qt's own translations
+# give its buttons (Yes, No, OK, Cancel) the chosen language.
 RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk qt6-translations-l10n
-TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev qt6-translations-l10n ninja-build
+TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev qt6-translations-l10n ninja-build \
+             fonts-noto-cjk
 MINGW_DEPS = g++-mingw-w64-x86-64 wine64
 BENCH_DEPS = xvfb xauth libxcb1-dev
 
