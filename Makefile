@@ -2,7 +2,7 @@
 #   make run    install what is missing, build the program alone, start it with the shipped catalogue
 #   make test   install what is missing, build the program and its tests, run every test
 # Further targets used by CI: mingw-check (the Win32 layer with the Windows cross
-# compiler) and asan-test (the widget tests under AddressSanitizer).
+# compiler) and asan-test (the widget tests under AddressSanitizer and UndefinedBehaviorSanitizer).
 
 BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
@@ -13,10 +13,11 @@ ASAN_TESTS     ?= tst_tabs tst_rows tst_droplist tst_mainwindow tst_editing tst_
 
 BUILD_DEPS = cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
              nlohmann-json3-dev libyaml-cpp-dev libquazip1-qt6-dev fonts-dejavu-core libxcb1-dev
-# The CJK fonts draw 中文 and 日本語; Qt's own translations give its buttons (Yes, No, OK,
-# Cancel) the chosen language.
+# The CJK fonts draw 中文 and 日本語 (a window test measures them too); Qt's own translations
+# give its buttons (Yes, No, OK, Cancel) the chosen language.
 RUN_DEPS   = qt6-qpa-plugins fonts-noto-color-emoji fonts-noto-cjk qt6-translations-l10n
-TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev qt6-translations-l10n ninja-build
+TEST_DEPS  = wine64 g++-mingw-w64-x86-64 xvfb xauth libxcb1-dev qt6-translations-l10n ninja-build \
+             fonts-noto-cjk
 MINGW_DEPS = g++-mingw-w64-x86-64 wine64
 BENCH_DEPS = xvfb xauth libxcb1-dev
 
@@ -76,7 +77,7 @@ mingw-check:
 asan-test: deps-test
 	cmake -S . -B $(ASAN_BUILD_DIR) -DTARNIVO_ASAN=ON -DTARNIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target $(ASAN_TESTS)
-	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) \
+	cd $(ASAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) \
 	    -R '^($(subst $(eval) ,|,$(ASAN_TESTS)))$$'
 
 clean:

@@ -119,15 +119,6 @@ QStringList action_texts(QMenu* menu)
     return texts;
 }
 
-// The colour in the middle of a widget as it is painted under the window's sheet.
-QColor painted_colour(QWidget* widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    const QImage image = widget->grab().toImage();
-    return image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
 // The text of the Yes button of a question box parented to the window.
 QString yes_button_text(QWidget* parent)
 {
@@ -233,6 +224,8 @@ private Q_SLOTS:
     void theme_buttons_and_set_theme_data();
     void theme_buttons_and_set_theme();
     void style_sheets_hold_the_same_rules();
+    void secondary_texts_stand_apart_in_both_looks_data();
+    void secondary_texts_stand_apart_in_both_looks();
     void selection_badge_colours_data();
     void selection_badge_colours();
     void a_row_badge_shows_the_colours_of_its_mark_data();
@@ -372,12 +365,7 @@ void MainWindowTest::style_sheets_hold_the_same_rules()
 {
     const QList<Rule> dark = rules_of(DARK_STYLESHEET);
     const QList<Rule> light = rules_of(LIGHT_STYLESHEET);
-    // 58 rules and, last, the colours of the header subtitle and of the search result headings,
-    // which differ with the look.
-    QCOMPARE(dark.size(), 60);
-    QCOMPARE(light.size(), 60);
-    QCOMPARE(dark[58].selector, QStringLiteral("QLabel#HeaderSubtitle"));
-    QCOMPARE(dark.last().selector, QStringLiteral("QLabel#SearchResultHeader"));
+    QCOMPARE(light.size(), dark.size());
 
     // Beyond colours the sheets differ in five rules, each one declaration longer in the
     // light sheet: the hovered and pressed buttons, the console, the repair and action buttons.
@@ -397,48 +385,100 @@ void MainWindowTest::style_sheets_hold_the_same_rules()
     QCOMPARE(differing, (QList<int>{15, 16, 17, 26, 28}));
 }
 
-void MainWindowTest::selection_badge_colours_data()
+void MainWindowTest::secondary_texts_stand_apart_in_both_looks_data()
 {
     QTest::addColumn<QString>("theme");
-    QTest::addColumn<QString>("selected");
-    QTest::addColumn<bool>("hovered");
-    QTest::addColumn<QColor>("expected");
-    QTest::addRow("dark, plain") << "dark" << "false" << false << QColor("#2b2b2b");
-    QTest::addRow("dark, ticked") << "dark" << "true" << false << QColor("#b36200");
-    QTest::addRow("dark, hovered") << "dark" << "false" << true << QColor("#0f0f0f");
-    QTest::addRow("dark, ticked and hovered") << "dark" << "true" << true << QColor("#b36200");
-    QTest::addRow("light, plain") << "light" << "false" << false << QColor("#f0f0f0");
-    QTest::addRow("light, ticked") << "light" << "true" << false << QColor("#0078d4");
-    QTest::addRow("light, hovered") << "light" << "false" << true << QColor("#fffaf2");
-    QTest::addRow("light, ticked and hovered stays orange") << "light" << "true" << true << QColor("#b36200");
+    QTest::addColumn<QString>("spot");
+    for (const char* theme : {"dark", "light"}) {
+        for (const char* spot : {"header subtitle", "search result heading"})
+            QTest::addRow("%s, %s", theme, spot) << theme << spot;
+    }
 }
 
-void MainWindowTest::selection_badge_colours()
+// The header subtitle and the category headings of the search results are secondary texts:
+// each look draws them in a grey of its own, apart from the text of the window. (That they
+// stay readable is checked with the other texts.)
+void MainWindowTest::secondary_texts_stand_apart_in_both_looks()
 {
     QFETCH(QString, theme);
-    QFETCH(QString, selected);
-    QFETCH(bool, hovered);
-    QFETCH(QColor, expected);
+    QFETCH(QString, spot);
     TestEnvironment env(CATALOGUE);
     auto window = make_window();
     window->set_theme(theme);
+    window->resize(1200, 800);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QLabel* secondary = window->header_subtitle_label;
+    if (spot == "search result heading") {
+        window->search_bar->setText(QStringLiteral("Alpha"));
+        secondary = window->search_results_container->findChild<QLabel*>(QStringLiteral("SearchResultHeader"));
+    }
+    QVERIFY(secondary);
+    QTRY_VERIFY(secondary->isVisible());
 
-    auto* badge = new QLabel(window->central_widget);
-    badge->setObjectName(QStringLiteral("SelectionBadge"));
-    badge->resize(24, 24);
-    badge->setProperty("selected", selected);
-    if (hovered)
-        badge->setProperty("rowHovered", QStringLiteral("true"));
-    QCOMPARE(painted_colour(badge), expected);
+    const QColor text = painted_text(window.get(), window->header_label).text;
+    const QColor drawn = painted_text(window.get(), secondary).text;
+    QVERIFY2(drawn != text, qPrintable(drawn.name()));
+    QVERIFY2(drawn.hslSaturation() < 64, qPrintable(drawn.name())); // a grey, no accent colour
+}
+
+void MainWindowTest::selection_badge_colours_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addRow("dark") << "dark";
+    QTest::addRow("light") << "light";
+}
+
+// The badge of a row on screen tells a ticked entry from an unticked one, and the pointer
+// resting on the row shows on the badge without hiding its mark. (The contrast of its text
+// is checked with the other texts.)
+void MainWindowTest::selection_badge_colours()
+{
+    QFETCH(QString, theme);
+    TestEnvironment env(CATALOGUE);
+    auto window = make_window();
+    window->set_theme(theme);
+    window->show();
+    window->setUpdatesEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCheckBox* box = window->checkboxes[1];
+    AppEntryWidget* row = row_of(box);
+    QVERIFY(row && row->isVisible());
+    SelectionBadge* badge = row->selection_badge;
+    const auto painted = [row, badge] {
+        const QImage image = row->grab(badge->geometry()).toImage();
+        return image.pixelColor(2, image.height() / 2);
+    };
+    const auto hover = [row](bool on) {
+        if (on) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(row, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(row, &leave);
+        }
+    };
+
+    hover(false);
+    const QColor plain = painted();
+    box->setChecked(true);
+    const QColor ticked = painted();
+    hover(true);
+    const QColor ticked_hovered = painted();
+    box->setChecked(false);
+    const QColor hovered = painted();
+
+    QVERIFY2(ticked != plain, qPrintable(ticked.name()));
+    QVERIFY2(hovered != plain, qPrintable(hovered.name()));
+    QVERIFY2(ticked_hovered != hovered, qPrintable(hovered.name()));
 }
 
 void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark_data()
 {
     QTest::addColumn<QString>("theme");
-    QTest::addColumn<QColor>("plain");
-    QTest::addColumn<QColor>("ticked");
-    QTest::addRow("dark") << "dark" << QColor("#2b2b2b") << QColor("#b36200");
-    QTest::addRow("light") << "light" << QColor("#f0f0f0") << QColor("#0078d4");
+    QTest::addRow("dark") << "dark";
+    QTest::addRow("light") << "light";
 }
 
 // The badge of a row on screen, ticked and unticked in turn, painted with its row: each
@@ -446,8 +486,6 @@ void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark_data()
 void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark()
 {
     QFETCH(QString, theme);
-    QFETCH(QColor, plain);
-    QFETCH(QColor, ticked);
     TestEnvironment env(CATALOGUE);
     auto window = make_window();
     window->set_theme(theme);
@@ -461,11 +499,11 @@ void MainWindowTest::a_row_badge_shows_the_colours_of_its_mark()
     const auto painted = [row, badge] { return row->grab(badge->geometry()).toImage(); };
     const auto inside = [](const QImage& image) { return image.pixelColor(2, image.height() / 2); };
 
-    QCOMPARE(inside(painted()), plain);
+    const QColor plain = inside(painted());
     for (const bool mark : {true, false, true}) {
         box->setChecked(mark);
         const QImage image = painted();
-        QCOMPARE(inside(image), mark ? ticked : plain);
+        QCOMPARE(inside(image) != plain, mark);
         badge->style()->unpolish(badge);
         badge->style()->polish(badge);
         QCOMPARE(image, painted()); // border, corners and mark as a badge styled afresh

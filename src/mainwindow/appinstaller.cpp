@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "icons/imagecachemanager.h"
+#include "tabs/resultrows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,14 @@ AppInstaller::AppInstaller(QApplication* app_instance, const QString& lang_code)
     load_settings();
 }
 
-AppInstaller::~AppInstaller() = default;
+AppInstaller::~AppInstaller()
+{
+    // The result rows watch the search area's viewport and widget, and the area's teardown
+    // still sends events to them (a layout leaving its widget): they go before the window's
+    // widgets do, never watching an area that is half destroyed.
+    delete result_rows;
+    result_rows = nullptr;
+}
 
 void AppInstaller::closeEvent(QCloseEvent* event)
 {

@@ -29,7 +29,9 @@ class ResultRows : public QObject {
     Q_OBJECT
 
 public:
-    // `layout` is the layout of the scroll area's widget; the rows are built into it.
+    // `layout` is the layout of the scroll area's widget; the rows are built into it. The
+    // rows watch the area's viewport and widget, so they must be deleted before the area
+    // starts to go: its teardown still sends those widgets events.
     ResultRows(QScrollArea* area, QVBoxLayout* layout, ImageCacheManager* image_cache_manager,
                QObject* parent = nullptr);
     ~ResultRows() override;
