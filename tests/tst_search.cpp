@@ -332,14 +332,29 @@ private Q_SLOTS:
         QVERIFY(rows_cover_the_view(window));
     }
 
-    // A keyboard user tabbing down the results is not stopped at the last row built at first.
+    // A keyboard user tabbing down the results is not stopped at the last row built at first,
+    // nor sent off to rows built earlier further down.
+    void the_tab_key_walks_on_into_the_results_further_down_data()
+    {
+        QTest::addColumn<bool>("jumped");
+        QTest::addRow("from the start") << false;
+        QTest::addRow("after a jump to the end and back") << true;
+    }
+
     void the_tab_key_walks_on_into_the_results_further_down()
     {
+        QFETCH(bool, jumped);
         CatalogWindow fixture(many_hits_catalogue());
         AppInstaller* window = fixture.window;
-        window->search_bar->setText(QStringLiteral("app 1-"));
+        window->search_bar->setText(QStringLiteral("app 1")); // groups 1, 10 and 11
         QCoreApplication::processEvents();
         QVERIFY(built_rows(window) < PER_CATEGORY);
+        if (jumped) {
+            scroll_results_to(window, window->search_scroll_area->verticalScrollBar()->maximum());
+            scroll_results_to(window, 0);
+            QVERIFY(result_row(window, many_id(11, PER_CATEGORY - 1)));
+            QVERIFY(!result_row(window, many_id(1, PER_CATEGORY - 1)));
+        }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         result_row(window, many_id(1, 0))->checkbox->setFocus(Qt::TabFocusReason);
