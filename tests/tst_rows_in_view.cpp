@@ -32,19 +32,22 @@ namespace {
 
 constexpr int ENTRIES = 60; // the marks test names the last one, Maker.App59
 
-// One tab with one long category: far more rows than the window shows.
-QByteArray long_catalogue(int count = ENTRIES)
+// One tab with one long category, or with the entries dealt into `lists` categories in a row
+// ("Many", "Many 2", ...): far more rows than the window shows.
+QByteArray long_catalogue(int count = ENTRIES, int lists = 1)
 {
-    JsonRef entries = JsonValue::make_array();
-    for (int number = 0; number < count; ++number) {
-        JsonRef entry = JsonValue::make_object();
-        entry->set("text", JsonValue::make_string(QStringLiteral("App %1").arg(number)));
-        entry->set("command", JsonValue::make_string(QStringLiteral("Maker.App%1").arg(number)));
-        entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
-        entries->items().push_back(entry);
-    }
     JsonRef categories = JsonValue::make_object();
-    categories->set("Many", entries);
+    for (int part = 0; part < lists; ++part) {
+        JsonRef entries = JsonValue::make_array();
+        for (int number = part * count / lists; number < (part + 1) * count / lists; ++number) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", JsonValue::make_string(QStringLiteral("App %1").arg(number)));
+            entry->set("command", JsonValue::make_string(QStringLiteral("Maker.App%1").arg(number)));
+            entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
+            entries->items().push_back(entry);
+        }
+        categories->set(part == 0 ? std::string("Many") : "Many " + std::to_string(part + 1), entries);
+    }
     return one_tab_catalogue("Only", categories);
 }
 
@@ -299,28 +302,38 @@ private Q_SLOTS:
         QTRY_COMPARE(row->property("hovered").toString(), QStringLiteral("true"));
     }
 
-    // A keyboard user tabbing down the list is not stopped at the last row built at start, nor
-    // sent off to rows built earlier further down.
+    // A keyboard user tabbing down the page is not stopped at the last row built at start, nor
+    // sent off to rows built earlier further down, in the same list or in another.
     void the_tab_key_walks_on_into_the_rows_further_down_data()
     {
-        QTest::addColumn<bool>("jumped");
-        QTest::addRow("from the start") << false;
-        QTest::addRow("after a jump to the end and back") << true;
+        QTest::addColumn<int>("lists");
+        QTest::addColumn<QList<int>>("jumps"); // the scroll bar moved to these shares of its range, in %
+        QTest::addRow("from the start") << 1 << QList<int>{};
+        QTest::addRow("after a jump to the end and back") << 1 << QList<int>{100, 0};
+        QTest::addRow("over three lists, after jumps to the end, the middle and back")
+            << 3 << QList<int>{100, 50, 0};
     }
 
     void the_tab_key_walks_on_into_the_rows_further_down()
     {
-        QFETCH(bool, jumped);
-        if (jumped) {
-            scroll_to(page->verticalScrollBar()->maximum());
-            scroll_to(0);
-            QVERIFY(list->entry_widgets.last()->index == ENTRIES - 1 && built() < ENTRIES);
+        QFETCH(int, lists);
+        QFETCH(QList<int>, jumps);
+        if (lists > 1) {
+            entries = 90;
+            fixture.reset();
+            fixture = std::make_unique<CatalogWindow>(long_catalogue(entries, lists));
+            list = fixture->list(QStringLiteral("Many"));
+            page = qobject_cast<QScrollArea*>(window()->tabs->currentWidget());
         }
+        for (const int share : jumps)
+            scroll_to(page->verticalScrollBar()->maximum() * share / 100);
+        if (!jumps.isEmpty())
+            QVERIFY(built() < entries / lists);
         window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         list->entry_widgets.first()->checkbox->setFocus(Qt::TabFocusReason);
         QStringList reached;
-        for (int step = 0; step < 2 * ENTRIES && reached.size() < ENTRIES; ++step) {
+        for (int step = 0; step < 2 * entries && reached.size() < entries; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCoreApplication::processEvents();
             const AppEntryWidget* row = qobject_cast<AppEntryWidget*>(QApplication::focusWidget()->parentWidget());
@@ -328,9 +341,9 @@ private Q_SLOTS:
                 reached.append(row->action->text_or("text"));
         }
         // Every row in display order: the focus scrolls the page, which builds the rows coming
-        // into view, and each row built joins the end of the chain that Tab follows.
-        QCOMPARE(reached.size(), ENTRIES);
-        for (int position = 1; position < ENTRIES; ++position)
+        // into view, and each row built joins the chain that Tab follows at its place.
+        QCOMPARE(reached.size(), entries);
+        for (int position = 1; position < entries; ++position)
             QCOMPARE(reached.at(position - 1), QStringLiteral("App %1").arg(position));
     }
 

@@ -3,6 +3,7 @@
 #include "catalogue/jsonreader.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/dragautoscroller.h"
+#include "widgets/enclosingscrollarea.h"
 #include "widgets/rowbuilding.h"
 #include "widgets/rowplaces.h"
 
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -77,11 +79,33 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
     drop_marker->hide();
 
     places_ = std::make_unique<RowPlaces>(list_layout, [](int) { return placed_row_height(); });
+    places_->set_rows_around([this] { return rows_around(); });
 
     setAcceptDrops(true);
 }
 
 AppCategoryDropList::~AppCategoryDropList() = default;
+
+std::pair<QWidget*, QWidget*> AppCategoryDropList::rows_around() const
+{
+    const QScrollArea* area = enclosing_scroll_area(this);
+    if (!area)
+        return {nullptr, nullptr};
+    // The lists of the page in display order, as the tab builder adds them.
+    const QList<AppCategoryDropList*> lists = area->widget()->findChildren<AppCategoryDropList*>();
+    QWidget* above = nullptr;
+    bool past_this = false;
+    for (const AppCategoryDropList* list : lists) {
+        if (list == this) {
+            past_this = true;
+        } else if (!list->entry_widgets.isEmpty()) {
+            if (past_this)
+                return {above, list->entry_widgets.first()};
+            above = list->entry_widgets.last();
+        }
+    }
+    return {above, nullptr};
+}
 
 void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
 {

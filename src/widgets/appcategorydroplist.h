@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AppEntryWidget;
@@ -118,6 +119,8 @@ private:
     void rows_built();
     // Fills `entry_widgets` from the places and numbers the rows.
     void update_entry_widgets();
+    // The built rows of the other lists of the page nearest above and below this list.
+    std::pair<QWidget*, QWidget*> rows_around() const;
     // Starts or stops following the scrolling and resizing of the page the list stands on.
     void watch_view(bool watch);
     // Builds rows in view, reporting a row that cannot be built instead of ending the program.

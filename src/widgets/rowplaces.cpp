@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <set>
+#include <tuple>
 #include <utility>
 
 RowPlaces::RowPlaces(QBoxLayout* layout, HeightOf height_of)
@@ -125,7 +126,10 @@ void RowPlaces::build_one(int place, const Make& make)
     built.bottom = widgets.last();
     --waiting_;
     QWidget* above = built_row_before(place);
-    keep_tab_order(built.bottom, above, above ? nullptr : built_row_after(place));
+    QWidget* below = above ? nullptr : built_row_after(place);
+    if (!above && !below && rows_around_)
+        std::tie(above, below) = rows_around_();
+    keep_tab_order(built.bottom, above, below);
 }
 
 QWidget* RowPlaces::built_row_before(int place) const

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QBoxLayout;
@@ -23,6 +24,10 @@ public:
     using HeightOf = std::function<int(int key)>;
     // Makes the widgets of the place with `key`, top to bottom; their parent is the layout's.
     using Make = std::function<QList<QWidget*>(int key)>;
+
+    // The built rows next to the places from outside: the last one above the first place and
+    // the first one below the last, either nullptr.
+    using RowsAround = std::function<std::pair<QWidget*, QWidget*>()>;
 
     RowPlaces(QBoxLayout* layout, HeightOf height_of);
     ~RowPlaces();
@@ -63,6 +68,8 @@ public:
     void move(int source, int position);
     // Sets the room of every waiting stretch after the heights its keys give now.
     void update_room();
+    // Where the first row built among the places joins the tab order; without it, at the end.
+    void set_rows_around(RowsAround rows_around) { rows_around_ = std::move(rows_around); }
 
 private:
     struct Place {
@@ -86,6 +93,7 @@ private:
 
     QBoxLayout* layout_;
     HeightOf height_of_;
+    RowsAround rows_around_;
     std::vector<Place> places_;
     int waiting_ = 0;
 };
