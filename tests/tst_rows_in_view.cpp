@@ -133,7 +133,7 @@ class RowsInViewTest : public QObject {
     }
 
     // No row in view waits: the rows shown follow each other and fill the view from its top
-    // (the list starts above it) to its bottom.
+    // (or the first row) to its bottom (or the last row).
     void expect_view_covered(const QList<int>& shown) const
     {
         QVERIFY(!shown.isEmpty());
@@ -144,7 +144,7 @@ class RowsInViewTest : public QObject {
             first = row->index == shown.first() ? row : first;
             last = row->index == shown.last() ? row : last;
         }
-        QVERIFY(first->mapTo(page->viewport(), QPoint(0, 0)).y() <= 0);
+        QVERIFY(first->mapTo(page->viewport(), QPoint(0, 0)).y() <= 0 || first->index == 0);
         QVERIFY(last->mapTo(page->viewport(), QPoint(0, last->height())).y() >= page->viewport()->height() ||
                 last->index == entries - 1);
     }
@@ -413,13 +413,45 @@ private Q_SLOTS:
         }
     }
 
+    // A move from a menu, say, carries a built row or the room of a waiting one, also between
+    // rows built after a jump: every row keeps addressing its own entry, and built in full
+    // the list shows the saved order.
+    void a_reorder_moves_the_waiting_rows_as_well_data()
+    {
+        QTest::addColumn<bool>("jumped");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("gap");
+        QTest::addRow("a built row to the end") << false << 0 << ENTRIES;
+        QTest::addRow("a waiting row to the top") << false << 40 << 0;
+        QTest::addRow("after a jump, a built row to the top") << true << ENTRIES - 1 << 0;
+        QTest::addRow("after a jump, a waiting row among the built") << true << 30 << ENTRIES - 2;
+        QTest::addRow("after a jump, a built row into the waiting") << true << 2 << 30;
+    }
+
     void a_reorder_moves_the_waiting_rows_as_well()
     {
-        window()->reorder_app_in_category(QStringLiteral("Many"), 0, ENTRIES); // from a menu, say
+        QFETCH(bool, jumped);
+        QFETCH(int, source);
+        QFETCH(int, gap);
+        if (jumped) {
+            scroll_to(page->verticalScrollBar()->maximum());
+            scroll_to(0);
+        }
+        const int range = page->verticalScrollBar()->maximum();
+        window()->reorder_app_in_category(QStringLiteral("Many"), source, gap);
+        QStringList expected;
+        for (int number = 0; number < ENTRIES; ++number)
+            expected.append(QStringLiteral("App %1").arg(number));
+        expected.move(source, gap > source ? gap - 1 : gap);
+        QCOMPARE(saved_names(), expected);
+        expect_rows_where_saved();
+        QCoreApplication::processEvents();
+        QCOMPARE(page->verticalScrollBar()->maximum(), range); // each room moved with its row
+        expect_view_covered(rows_in_view());
+
         list->build_pending_rows();
         QCOMPARE(built(), ENTRIES);
-        QCOMPARE(row_names(list), entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Many")));
-        QVERIFY(row_names(list).endsWith(QStringLiteral("App 59 App 0")));
+        QCOMPARE(row_names(list), expected.join(u' '));
         for (int position = 0; position < ENTRIES; ++position)
             QCOMPARE(list->entry_widgets.at(position)->index, position);
     }
