@@ -423,6 +423,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("gap");
         QTest::addRow("a built row to the end") << false << 0 << ENTRIES;
         QTest::addRow("a waiting row to the top") << false << 40 << 0;
+        QTest::addRow("a waiting row among the waiting") << false << 40 << 30;
         QTest::addRow("after a jump, a built row to the top") << true << ENTRIES - 1 << 0;
         QTest::addRow("after a jump, a waiting row among the built") << true << 30 << ENTRIES - 2;
         QTest::addRow("after a jump, a built row into the waiting") << true << 2 << 30;
