@@ -4,6 +4,7 @@
 
 #include "benchcommon.h"
 #include "json_bench.h"
+#include "jump_bench.h"
 #include "scroll_bench.h"
 #include "search_bench.h"
 #include "settings_bench.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
     window.setUpdatesEnabled(true);
     QCoreApplication::processEvents();
 
-    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, scroll, titles, rebuild) runs only those.
+    // TARNIVO_BENCH_ONLY=settings,search (json, settings, search, scroll, jump, titles, rebuild) runs only those.
     const QList<QByteArray> only = qgetenv("TARNIVO_BENCH_ONLY").split(',');
     const auto wanted = [&only](const char* part) { return only == QList<QByteArray>{QByteArray()} || only.contains(part); };
     if (wanted("json"))
@@ -181,6 +182,8 @@ int main(int argc, char** argv)
         run_search_bench(window);
     if (wanted("scroll"))
         run_scroll_bench(window);
+    if (wanted("jump"))
+        run_jump_bench(window);
     if (wanted("titles"))
         run_titles_bench(window);
     if (!wanted("rebuild"))

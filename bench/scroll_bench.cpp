@@ -3,8 +3,9 @@
 // rows), each timed until the event loop has laid out and painted the page:
 // - a page at a time, as the Page Down key or a click into the scroll bar does; its floor is
 //   the same scrolling through the same page with every row built beforehand;
-// - at once to the end, as dragging the scroll bar down does, which builds every row on the
-//   way; its floor is building as many bare rows in a hidden container and showing it.
+// - at once to the end, as dragging the scroll bar down does, which builds the rows that come
+//   into view there; its floor is building as many bare rows in a hidden container and
+//   showing it.
 
 #include "scroll_bench.h"
 

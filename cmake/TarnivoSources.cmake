@@ -144,6 +144,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/rowbuilding.h
     src/widgets/pendingrows.cpp
     src/widgets/pendingrows.h
+    src/widgets/rowplaces.cpp
+    src/widgets/rowplaces.h
     src/widgets/selectionbadge.cpp
     src/widgets/selectionbadge.h
 )

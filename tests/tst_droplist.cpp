@@ -791,6 +791,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         pointer(QTest::MouseRelease, handle, in_handle(viewport->height() / 2));
         expect_at_rest();
+        list->build_pending_rows(); // those below the view, to see the whole order
         const QStringList order = row_names(list).split(u' ');
         QCOMPARE(order.indexOf(QStringLiteral("R0")), gap - 1);
         const QByteArray saved = fixture->catalogue_bytes();

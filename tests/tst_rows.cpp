@@ -261,7 +261,7 @@ private Q_SLOTS:
                                   "AppCategories": {"Cat": [)" + entries + "]}}");
         AppCategoryDropList* list = fixture.list(QStringLiteral("Cat"));
         QVERIFY(list);
-        QVERIFY(!list->pending_rows.empty());
+        QVERIFY(list->waiting_rows() > 0);
         expect_cut_to_fit(list->entry_widgets.first()->checkbox, name + QStringLiteral(" 0"));
         list->build_pending_rows();
         expect_cut_to_fit(list->entry_widgets.last()->checkbox, name + QStringLiteral(" 39"));

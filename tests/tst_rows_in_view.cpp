@@ -1,6 +1,7 @@
-// A list on screen builds its rows as they come into view of its page. The rows further down
-// wait, yet the page is as tall as it will be, their marks count and save, and scrolling,
-// a growing window, the pointer and a drag all find the rows they expect.
+// A list on screen builds its rows as they come into view of its page, in whatever order the
+// user gets there. The rows elsewhere wait, yet the page is as tall as it will be, their marks
+// count and save, and scrolling, a jump of the scroll bar, a growing window, the pointer, the
+// keyboard and a drag all find the rows they expect.
 
 #include "support/cataloguefixtures.h"
 #include "support/catalogwindow.h"
@@ -31,19 +32,22 @@ namespace {
 
 constexpr int ENTRIES = 60; // the marks test names the last one, Maker.App59
 
-// One tab with one long category: far more rows than the window shows.
-QByteArray long_catalogue()
+// One tab with one long category, or with the entries dealt into `lists` categories in a row
+// ("Many", "Many 2", ...): far more rows than the window shows.
+QByteArray long_catalogue(int count = ENTRIES, int lists = 1)
 {
-    JsonRef entries = JsonValue::make_array();
-    for (int number = 0; number < ENTRIES; ++number) {
-        JsonRef entry = JsonValue::make_object();
-        entry->set("text", JsonValue::make_string(QStringLiteral("App %1").arg(number)));
-        entry->set("command", JsonValue::make_string(QStringLiteral("Maker.App%1").arg(number)));
-        entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
-        entries->items().push_back(entry);
-    }
     JsonRef categories = JsonValue::make_object();
-    categories->set("Many", entries);
+    for (int part = 0; part < lists; ++part) {
+        JsonRef entries = JsonValue::make_array();
+        for (int number = part * count / lists; number < (part + 1) * count / lists; ++number) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", JsonValue::make_string(QStringLiteral("App %1").arg(number)));
+            entry->set("command", JsonValue::make_string(QStringLiteral("Maker.App%1").arg(number)));
+            entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
+            entries->items().push_back(entry);
+        }
+        categories->set(part == 0 ? std::string("Many") : "Many " + std::to_string(part + 1), entries);
+    }
     return one_tab_catalogue("Only", categories);
 }
 
@@ -86,6 +90,7 @@ class RowsInViewTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CatalogWindow> fixture;
+    int entries = ENTRIES;
     AppCategoryDropList* list = nullptr;
     QScrollArea* page = nullptr;
 
@@ -97,11 +102,72 @@ class RowsInViewTest : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // Down from the top a page at a time, as the Page Down key goes.
+    void walk_to_the_end()
+    {
+        QScrollBar* bar = page->verticalScrollBar();
+        scroll_to(0);
+        while (bar->value() < bar->maximum())
+            scroll_to(bar->value() + bar->pageStep());
+    }
+
+    // The rows shown in the view, by their position in the list.
+    QList<int> rows_in_view() const
+    {
+        QList<int> shown;
+        for (const AppEntryWidget* row : list->entry_widgets) {
+            if (in_view(page, row))
+                shown.append(row->index);
+        }
+        return shown;
+    }
+
+    // The names of the category's entries in the saved catalogue, in order.
+    QStringList saved_names() const
+    {
+        QStringList names;
+        const JsonRef saved = parse_json(fixture->catalogue_bytes());
+        for (const JsonRef& entry : saved->object_member("AppCategories")->array_member("Many")->items())
+            names.append(entry->text_or("text"));
+        return names;
+    }
+
+    // No row in view waits: the rows shown follow each other and fill the view from its top
+    // (or the first row) to its bottom (or the last row).
+    void expect_view_covered(const QList<int>& shown) const
+    {
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.size(), shown.last() - shown.first() + 1);
+        const AppEntryWidget* first = nullptr;
+        const AppEntryWidget* last = nullptr;
+        for (const AppEntryWidget* row : list->entry_widgets) {
+            first = row->index == shown.first() ? row : first;
+            last = row->index == shown.last() ? row : last;
+        }
+        QVERIFY(first->mapTo(page->viewport(), QPoint(0, 0)).y() <= 0 || first->index == 0);
+        QVERIFY(last->mapTo(page->viewport(), QPoint(0, last->height())).y() >= page->viewport()->height() ||
+                last->index == entries - 1);
+    }
+
+    // The rows built and where each stands, checked against the saved order of the category.
+    void expect_rows_where_saved() const
+    {
+        const QStringList saved = saved_names();
+        QCOMPARE(saved.size(), entries);
+        int previous = -1;
+        for (const AppEntryWidget* row : list->entry_widgets) {
+            QVERIFY(row->index > previous);
+            QCOMPARE(row->action->text_or("text"), saved.at(row->index));
+            previous = row->index;
+        }
+    }
+
     int built() const { return static_cast<int>(list->entry_widgets.size()); }
 
 private Q_SLOTS:
     void init()
     {
+        entries = ENTRIES;
         fixture = std::make_unique<CatalogWindow>(long_catalogue());
         list = fixture->list(QStringLiteral("Many"));
         page = qobject_cast<QScrollArea*>(window()->tabs->currentWidget());
@@ -136,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(built() < ENTRIES);
         QVERIFY(covers_view(page, list)); // and a little ahead
 
-        scroll_to(page->verticalScrollBar()->maximum());
+        walk_to_the_end();
         QCOMPARE(built(), ENTRIES);
         QVERIFY(in_view(page, list->entry_widgets.last()));
         QCOMPARE(page->verticalScrollBar()->maximum(), page->widget()->height() - page->viewport()->height());
@@ -145,6 +211,51 @@ private Q_SLOTS:
             QCOMPARE(list->entry_widgets.at(position)->index, position);
             QVERIFY(list->entry_widgets.at(position)->isVisible());
         }
+    }
+
+    // Dragging the scroll bar to the end builds the rows that come into view there and none of
+    // those it passes over; the page keeps its height, so the view shows the last rows and the
+    // bar stays where it was put.
+    void a_jump_to_the_end_builds_only_the_rows_it_shows_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addRow("in one move") << 1;
+        QTest::addRow("in a quick series of moves") << 6;
+    }
+
+    void a_jump_to_the_end_builds_only_the_rows_it_shows()
+    {
+        QFETCH(int, steps);
+        entries = 300; // room for a few views on the way
+        fixture.reset();
+        fixture = std::make_unique<CatalogWindow>(long_catalogue(entries));
+        list = fixture->list(QStringLiteral("Many"));
+        page = qobject_cast<QScrollArea*>(window()->tabs->currentWidget());
+        QScrollBar* bar = page->verticalScrollBar();
+        const int range = bar->maximum();
+        const int before = built();
+        // A quick drag: the bar moves several times before the event loop comes round.
+        for (int step = 1; step <= steps; ++step)
+            bar->setValue(range * step / steps);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(bar->maximum(), range);
+        QCOMPARE(bar->value(), range);
+        QVERIFY2(built() < before + steps * (before + 2 * ROWS_BUILT_AHEAD), qPrintable(QString::number(built())));
+        QVERIFY(built() < entries / 2);
+        const QList<int> shown = rows_in_view();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last(), entries - 1);
+        QVERIFY(list->entry_widgets.last()->isVisible());
+        expect_rows_where_saved();
+        expect_view_covered(shown);
+
+        // Back up in one move: the rows in view there are built, and all stand where saved.
+        scroll_to(range / 2);
+        QCOMPARE(bar->value(), range / 2);
+        expect_view_covered(rows_in_view());
+        expect_rows_where_saved();
+        QVERIFY(built() < entries);
     }
 
     void a_growing_window_builds_the_rows_it_uncovers()
@@ -184,21 +295,45 @@ private Q_SLOTS:
     void a_row_built_by_scrolling_answers_the_pointer()
     {
         scroll_to(page->verticalScrollBar()->maximum());
-        QCOMPARE(built(), ENTRIES);
-        AppEntryWidget* row = list->entry_widgets.at(ENTRIES - 2);
+        AppEntryWidget* row = list->entry_widgets.at(built() - 2);
+        QCOMPARE(row->index, ENTRIES - 2);
         QTest::mouseMove(row->description_label);
         QTRY_COMPARE(window()->details_title->text(), QStringLiteral("App %1").arg(ENTRIES - 2));
         QTRY_COMPARE(row->property("hovered").toString(), QStringLiteral("true"));
     }
 
-    // A keyboard user tabbing down the list is not stopped at the last row built at start.
+    // A keyboard user tabbing down the page is not stopped at the last row built at start, nor
+    // sent off to rows built earlier further down, in the same list or in another.
+    void the_tab_key_walks_on_into_the_rows_further_down_data()
+    {
+        QTest::addColumn<int>("lists");
+        QTest::addColumn<QList<int>>("jumps"); // the scroll bar moved to these shares of its range, in %
+        QTest::addRow("from the start") << 1 << QList<int>{};
+        QTest::addRow("after a jump to the end and back") << 1 << QList<int>{100, 0};
+        QTest::addRow("over three lists, after jumps to the end, the middle and back")
+            << 3 << QList<int>{100, 50, 0};
+    }
+
     void the_tab_key_walks_on_into_the_rows_further_down()
     {
+        QFETCH(int, lists);
+        QFETCH(QList<int>, jumps);
+        if (lists > 1) {
+            entries = 90;
+            fixture.reset();
+            fixture = std::make_unique<CatalogWindow>(long_catalogue(entries, lists));
+            list = fixture->list(QStringLiteral("Many"));
+            page = qobject_cast<QScrollArea*>(window()->tabs->currentWidget());
+        }
+        for (const int share : jumps)
+            scroll_to(page->verticalScrollBar()->maximum() * share / 100);
+        if (!jumps.isEmpty())
+            QVERIFY(built() < entries / lists);
         window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         list->entry_widgets.first()->checkbox->setFocus(Qt::TabFocusReason);
         QStringList reached;
-        for (int step = 0; step < 2 * ENTRIES && reached.size() < ENTRIES; ++step) {
+        for (int step = 0; step < 2 * entries && reached.size() < entries; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCoreApplication::processEvents();
             const AppEntryWidget* row = qobject_cast<AppEntryWidget*>(QApplication::focusWidget()->parentWidget());
@@ -206,9 +341,9 @@ private Q_SLOTS:
                 reached.append(row->action->text_or("text"));
         }
         // Every row in display order: the focus scrolls the page, which builds the rows coming
-        // into view, and each row built joins the end of the chain that Tab follows.
-        QCOMPARE(reached.size(), ENTRIES);
-        for (int position = 1; position < ENTRIES; ++position)
+        // into view, and each row built joins the chain that Tab follows at its place.
+        QCOMPARE(reached.size(), entries);
+        for (int position = 1; position < entries; ++position)
             QCOMPARE(reached.at(position - 1), QStringLiteral("App %1").arg(position));
     }
 
@@ -278,15 +413,82 @@ private Q_SLOTS:
         }
     }
 
+    // A move from a menu, say, carries a built row or the room of a waiting one, also between
+    // rows built after a jump: every row keeps addressing its own entry, and built in full
+    // the list shows the saved order.
+    void a_reorder_moves_the_waiting_rows_as_well_data()
+    {
+        QTest::addColumn<bool>("jumped");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("gap");
+        QTest::addRow("a built row to the end") << false << 0 << ENTRIES;
+        QTest::addRow("a waiting row to the top") << false << 40 << 0;
+        QTest::addRow("a waiting row among the waiting") << false << 40 << 30;
+        QTest::addRow("after a jump, a built row to the top") << true << ENTRIES - 1 << 0;
+        QTest::addRow("after a jump, a waiting row among the built") << true << 30 << ENTRIES - 2;
+        QTest::addRow("after a jump, a built row into the waiting") << true << 2 << 30;
+    }
+
     void a_reorder_moves_the_waiting_rows_as_well()
     {
-        window()->reorder_app_in_category(QStringLiteral("Many"), 0, ENTRIES); // from a menu, say
-        scroll_to(page->verticalScrollBar()->maximum());
+        QFETCH(bool, jumped);
+        QFETCH(int, source);
+        QFETCH(int, gap);
+        if (jumped) {
+            scroll_to(page->verticalScrollBar()->maximum());
+            scroll_to(0);
+        }
+        const int range = page->verticalScrollBar()->maximum();
+        window()->reorder_app_in_category(QStringLiteral("Many"), source, gap);
+        QStringList expected;
+        for (int number = 0; number < ENTRIES; ++number)
+            expected.append(QStringLiteral("App %1").arg(number));
+        expected.move(source, gap > source ? gap - 1 : gap);
+        QCOMPARE(saved_names(), expected);
+        expect_rows_where_saved();
+        QCoreApplication::processEvents();
+        QCOMPARE(page->verticalScrollBar()->maximum(), range); // each room moved with its row
+        expect_view_covered(rows_in_view());
+
+        list->build_pending_rows();
         QCOMPARE(built(), ENTRIES);
-        QCOMPARE(row_names(list), entry_names(parse_json(fixture->catalogue_bytes()), QStringLiteral("Many")));
-        QVERIFY(row_names(list).endsWith(QStringLiteral("App 59 App 0")));
+        QCOMPARE(row_names(list), expected.join(u' '));
         for (int position = 0; position < ENTRIES; ++position)
             QCOMPARE(list->entry_widgets.at(position)->index, position);
+    }
+
+    // After a jump the rows between the top and the view wait; a row dragged within the view
+    // lands at its gap among all rows, and every row keeps addressing its own entry.
+    void a_drop_beside_waiting_rows_lands_at_its_place_among_all()
+    {
+        scroll_to(page->verticalScrollBar()->maximum());
+        const QList<int> shown = rows_in_view();
+        QVERIFY(shown.first() > built() - static_cast<int>(shown.size())); // rows wait above
+        const int gap = ENTRIES - 8;
+        QVERIFY(shown.contains(gap));
+        AppEntryWidget* target = nullptr;
+        for (AppEntryWidget* row : list->entry_widgets)
+            target = row->index == gap ? row : target;
+        DragHandle* handle = list->entry_widgets.last()->drag_handle;
+        const QPoint over_gap = handle->mapFrom(list, QPoint(list->width() / 2, target->y() + 4));
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        QTest::mouseMove(handle, over_gap);
+        QCOMPARE(list->drop_index, std::optional<int>(gap));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, over_gap);
+        QCoreApplication::processEvents();
+
+        const QStringList order = saved_names();
+        QCOMPARE(order.at(gap), QStringLiteral("App %1").arg(ENTRIES - 1));
+        QCOMPARE(order.at(gap - 1), QStringLiteral("App %1").arg(gap - 1));
+        QCOMPARE(order.at(gap + 1), QStringLiteral("App %1").arg(gap));
+        QVERIFY(built() < ENTRIES);
+        expect_rows_where_saved();
+        expect_view_covered(rows_in_view());
+
+        // Built in full, the rows stand in the saved order, each numbered by its place.
+        list->build_pending_rows();
+        QCOMPARE(row_names(list), order.join(u' '));
+        QCOMPARE(list->entry_widgets.at(gap)->index, gap);
     }
 
     void a_drag_reaches_every_gap_of_the_list()
@@ -296,7 +498,7 @@ private Q_SLOTS:
         QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
         const QPoint below_the_list = handle->mapFrom(list, QPoint(list->width() / 2, list->height() + 400));
         QTest::mouseMove(handle, below_the_list);
-        QCOMPARE(built(), ENTRIES);
+        QVERIFY(built() < ENTRIES); // the end is reached without the rows on the way
         QTest::mouseRelease(handle, Qt::LeftButton, {}, below_the_list);
         QCoreApplication::processEvents();
 

@@ -332,14 +332,29 @@ private Q_SLOTS:
         QVERIFY(rows_cover_the_view(window));
     }
 
-    // A keyboard user tabbing down the results is not stopped at the last row built at first.
+    // A keyboard user tabbing down the results is not stopped at the last row built at first,
+    // nor sent off to rows built earlier further down.
+    void the_tab_key_walks_on_into_the_results_further_down_data()
+    {
+        QTest::addColumn<bool>("jumped");
+        QTest::addRow("from the start") << false;
+        QTest::addRow("after a jump to the end and back") << true;
+    }
+
     void the_tab_key_walks_on_into_the_results_further_down()
     {
+        QFETCH(bool, jumped);
         CatalogWindow fixture(many_hits_catalogue());
         AppInstaller* window = fixture.window;
-        window->search_bar->setText(QStringLiteral("app 1-"));
+        window->search_bar->setText(QStringLiteral("app 1")); // groups 1, 10 and 11
         QCoreApplication::processEvents();
         QVERIFY(built_rows(window) < PER_CATEGORY);
+        if (jumped) {
+            scroll_results_to(window, window->search_scroll_area->verticalScrollBar()->maximum());
+            scroll_results_to(window, 0);
+            QVERIFY(result_row(window, many_id(11, PER_CATEGORY - 1)));
+            QVERIFY(!result_row(window, many_id(1, PER_CATEGORY - 1)));
+        }
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         result_row(window, many_id(1, 0))->checkbox->setFocus(Qt::TabFocusReason);
@@ -372,6 +387,7 @@ private Q_SLOTS:
         QVERIFY(built_rows(window) < HITS);
         QVERIFY(rows_cover_the_view(window));
 
+        scroll_results_to(window, 0);
         scroll_results_to_the_end(window);
         QCOMPARE(built_rows(window), HITS);
         QCOMPARE(results(window), every_many_hit());
@@ -387,6 +403,61 @@ private Q_SLOTS:
         window->search_bar->setText(QStringLiteral("app 1"));
         QCOMPARE(bar->value(), 0);
         QVERIFY(results(window).startsWith(QStringLiteral("--- Group 1 ---")));
+    }
+
+    // Dragging the scroll bar to the end of the results builds the rows that come into view
+    // there, not those it passes over; the view keeps its height, so it shows the last
+    // results and the bar stays where it was put, also after a quick series of moves.
+    void a_jump_to_the_end_builds_only_the_results_it_shows_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addRow("in one move") << 1;
+        QTest::addRow("in a quick series of moves") << 6;
+    }
+
+    void a_jump_to_the_end_builds_only_the_results_it_shows()
+    {
+        QFETCH(int, steps);
+        CatalogWindow fixture(many_hits_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QCoreApplication::processEvents();
+        const int before = built_rows(window);
+        QScrollBar* bar = window->search_scroll_area->verticalScrollBar();
+        const int range = bar->maximum();
+        for (int step = 1; step <= steps; ++step)
+            bar->setValue(range * step / steps);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(bar->maximum(), range);
+        QCOMPARE(bar->value(), range);
+        QVERIFY2(built_rows(window) < before + steps * 2 * before, qPrintable(QString::number(built_rows(window))));
+        QVERIFY(built_rows(window) < HITS / 2);
+        const AppEntryWidget* last = result_row(window, many_id(CATEGORIES - 1, PER_CATEGORY - 1));
+        QVERIFY(last && last->isVisible());
+        const QWidget* viewport = window->search_scroll_area->viewport();
+        QVERIFY(QRect(QPoint(0, 0), viewport->size()).contains(last->geometry().translated(last->parentWidget()->mapTo(viewport, QPoint(0, 0)))));
+        // What is built stands in the order of the results, with no gap in view.
+        const QStringList shown = results(window);
+        const QStringList all = every_many_hit();
+        qsizetype at = -1;
+        for (const QString& item : shown) {
+            const qsizetype next = all.indexOf(item, at + 1);
+            QVERIFY2(next > at, qPrintable(item));
+            at = next;
+        }
+        for (int i = 0; i < window->search_results_layout->count(); ++i) {
+            auto* row = qobject_cast<AppEntryWidget*>(window->search_results_layout->itemAt(i)->widget());
+            if (row && row->mapTo(viewport, QPoint(0, row->height())).y() > 0) { // the first row in view
+                QVERIFY(row->mapTo(viewport, QPoint(0, 0)).y() <= 0 || i == 0);
+                break;
+            }
+        }
+
+        // Ticked at the end, the result drives its tab row.
+        QCheckBox* box = last->checkbox;
+        box->setChecked(true);
+        QVERIFY(window->checkbox_map.value(many_id(CATEGORIES - 1, PER_CATEGORY - 1))->isChecked());
     }
 
     void ticking_a_result_not_built_yet_ticks_the_tab_row_and_the_count()

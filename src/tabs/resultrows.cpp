@@ -2,6 +2,7 @@
 
 #include "widgets/appentrywidget.h"
 #include "widgets/rowbuilding.h"
+#include "widgets/rowplaces.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -30,6 +31,7 @@ ResultRows::ResultRows(QScrollArea* area, QVBoxLayout* layout, ImageCacheManager
     , layout_(layout)
     , image_cache_manager_(image_cache_manager)
     , boxes_(std::make_unique<PendingRows>())
+    , places_(std::make_unique<RowPlaces>(layout, [this](int key) { return height_of(key); }))
 {
     connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ResultRows::build_in_view_guarded);
     area_->viewport()->installEventFilter(this); // the window grew
@@ -40,11 +42,10 @@ ResultRows::~ResultRows() = default;
 
 void ResultRows::reset()
 {
-    waiting_.clear();
+    places_->clear(); // before the results its heights are read from
+    results_.clear();
     last_category_.reset();
     boxes_->release_later(); // no row adopted them; released as the built rows are
-    drop_space(layout_, space_);
-    built_height_ = layout_->contentsMargins().top();
     row_height_ = 0; // measured again: the style may have changed
 }
 
@@ -57,56 +58,54 @@ void ResultRows::append(const SearchHit& hit, QCheckBox* checkbox)
 {
     const bool opens_category = hit.category != last_category_;
     last_category_ = hit.category;
-    boxes_->append(hit.entry, checkbox);
-    waiting_.push_back(Waiting{hit, opens_category});
+    results_.push_back(Result{hit, opens_category});
+    places_->append(boxes_->append(hit.entry, checkbox));
+}
+
+int ResultRows::waiting() const
+{
+    return places_->waiting();
 }
 
 void ResultRows::build_in_view()
 {
-    if (waiting_.empty() || !area_->isVisible())
+    if (places_->waiting() == 0 || !area_->isVisible())
         return;
-    const int scrolled_off = -area_->widget()->y();
-    const int row_height = row_height_ > 0 ? row_height_ : placed_row_height();
-    const int reach = scrolled_off + area_->viewport()->height() + ROWS_BUILT_AHEAD * row_height;
-    int count = 0;
-    for (int top = built_height_; top < reach && count < waiting(); ++count)
-        top += height_of(waiting_[count]);
-    build_next(count);
+    // Where the first result stands in the view; a jump of the scroll bar builds none of the
+    // results it passes over.
+    const int first_top = area_->widget()->y() + layout_->contentsMargins().top();
+    const int margin = ROWS_BUILT_AHEAD * (row_height_ > 0 ? row_height_ : placed_row_height());
+    const std::vector<int> in_view =
+        places_->waiting_between(-first_top - margin, area_->viewport()->height() - first_top + margin);
+    if (in_view.empty())
+        return;
+    // With the layout off while they come, it is laid out once for all.
+    const LayoutPause pause(layout_, area_->widget());
+    places_->build(in_view, [this, &pause](int key) { return make_result(key, pause.showing()); });
+    places_->update_room(); // now with the heights of what was built
 }
 
-void ResultRows::build_next(int count)
+QList<QWidget*> ResultRows::make_result(int key, bool show)
 {
-    if (count == 0)
-        return;
-    const std::vector<PendingRows::Row> boxes = boxes_->take(count);
-    const std::vector<Waiting> results(waiting_.begin(), waiting_.begin() + count);
-    waiting_.erase(waiting_.begin(), waiting_.begin() + count);
+    const Result& result = results_[key];
     QWidget* container = area_->widget();
-    int spot = space_ ? layout_->indexOf(space_) : layout_->count();
-    // The room of the results goes before they come, so the view never asks for more height
-    // than it will have; with the layout off while they come, it is laid out once for all.
-    update_space();
-    const LayoutPause pause(layout_, container);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (results[i].opens_category) {
-            QLabel* header = make_header(results[i].hit.category);
-            layout_->insertWidget(spot++, header);
-            header_height_ = laid_out_height(header);
-            built_height_ += header_height_;
-            if (pause.showing())
-                header->show();
-        }
-        auto* row = new AppEntryWidget(results[i].hit.entry, image_cache_manager_, container, std::nullopt, -1,
-                                       false, boxes[i].checkbox);
-        Q_EMIT row_built(row);
-        layout_->insertWidget(spot++, row);
-        if (row_height_ == 0)
-            row_height_ = laid_out_height(row);
-        built_height_ += row_height_;
-        if (pause.showing())
-            row->show();
+    QList<QWidget*> widgets;
+    if (result.opens_category) {
+        QLabel* header = make_header(result.hit.category);
+        header_height_ = laid_out_height(header);
+        widgets.append(header);
     }
-    update_space(); // now with the heights of what was built
+    auto* row = new AppEntryWidget(result.hit.entry, image_cache_manager_, container, std::nullopt, -1, false,
+                                   boxes_->at(key).checkbox);
+    Q_EMIT row_built(row);
+    if (row_height_ == 0)
+        row_height_ = laid_out_height(row);
+    widgets.append(row);
+    if (show) {
+        for (QWidget* widget : std::as_const(widgets))
+            widget->show();
+    }
+    return widgets;
 }
 
 QLabel* ResultRows::make_header(const QString& category)
@@ -118,21 +117,9 @@ QLabel* ResultRows::make_header(const QString& category)
     return header;
 }
 
-int ResultRows::height_of(const Waiting& result) const
+int ResultRows::height_of(int key) const
 {
-    return (result.opens_category ? header_height_ : 0) + (row_height_ > 0 ? row_height_ : placed_row_height());
-}
-
-void ResultRows::update_space()
-{
-    if (waiting_.empty()) {
-        drop_space(layout_, space_);
-        return;
-    }
-    int height = 0;
-    for (const Waiting& result : waiting_)
-        height += height_of(result);
-    keep_space(layout_, space_, height);
+    return (results_[key].opens_category ? header_height_ : 0) + (row_height_ > 0 ? row_height_ : placed_row_height());
 }
 
 bool ResultRows::eventFilter(QObject* watched, QEvent* event)

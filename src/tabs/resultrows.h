@@ -3,6 +3,7 @@
 #include "catalogue/cataloguesearch.h"
 #include "widgets/pendingrows.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -16,15 +17,16 @@ class QCheckBox;
 class QEvent;
 class QLabel;
 class QScrollArea;
-class QSpacerItem;
 class QVBoxLayout;
+class RowPlaces;
 
 // The rows of the search results. Every result's name check box is made when the search runs,
 // so its link to the tab row, its mark and its row menu are in place at once; the rows
 // themselves, with the header of each category, are built as they come into view of the
-// results' scroll area (and a little beyond), and the room of the others is kept free below the
-// built ones, so the scroll bar tells the truth from the start. A search with thousands of hits
-// thus costs its check boxes and a page of rows.
+// results' scroll area (and a little beyond), wherever the view is moved to, and the room of
+// the others is kept free where they will stand, so the scroll bar tells the truth from the
+// start. A search with thousands of hits thus costs its check boxes and a page of rows, and so
+// does a jump to its end.
 class ResultRows : public QObject {
     Q_OBJECT
 
@@ -44,11 +46,10 @@ public:
     QWidget* parent_for_next_box();
     // Registers the next result; `checkbox` was made with parent_for_next_box().
     void append(const SearchHit& hit, QCheckBox* checkbox);
-    // Builds the waiting results that reach into the visible part of the view, with a margin,
-    // at the end of what is built, and keeps the room of the rest there. Nothing while the
-    // view is hidden.
+    // Builds the waiting results that reach into the visible part of the view, with a margin.
+    // Nothing while the view is hidden.
     void build_in_view();
-    int waiting() const { return static_cast<int>(waiting_.size()); }
+    int waiting() const;
 
 Q_SIGNALS:
     // A result row was built, before it joins the view: the window hooks its details.
@@ -58,27 +59,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Waiting {
+    struct Result {
         SearchHit hit;
         bool opens_category = false; // the first result of its category, under a header
     };
 
-    void build_next(int count);
+    // The header (for the first of its category) and the row of the result `key`.
+    QList<QWidget*> make_result(int key, bool show);
     QLabel* make_header(const QString& category);
-    int height_of(const Waiting& result) const;
-    void update_space();
+    int height_of(int key) const;
     // Builds rows in view, reporting a row that cannot be built instead of ending the program.
     void build_in_view_guarded();
 
     QScrollArea* area_;
     QVBoxLayout* layout_;
     ImageCacheManager* image_cache_manager_;
+    // Both by key: a result's key is its position among the results.
     std::unique_ptr<PendingRows> boxes_;
-    std::vector<Waiting> waiting_;
+    std::vector<Result> results_;
     std::optional<QString> last_category_;
-    QSpacerItem* space_ = nullptr;
-    // Where the first waiting result goes, from the top of the view's widget.
-    int built_height_ = 0;
+    std::unique_ptr<RowPlaces> places_;
     // Heights the layout gives a header and a row; measured on the first ones built.
     int header_height_ = 30;
     int row_height_ = 0;

@@ -3,6 +3,9 @@
 #include "catalogue/jsonreader.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/dragautoscroller.h"
+#include "widgets/enclosingscrollarea.h"
+#include "widgets/rowbuilding.h"
+#include "widgets/rowplaces.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -11,6 +14,7 @@
 #include <QFrame>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -74,38 +78,50 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
     drop_marker->setStyleSheet(QStringLiteral("background-color:#ff1e1e;border:0;"));
     drop_marker->hide();
 
+    places_ = std::make_unique<RowPlaces>(list_layout, [](int) { return placed_row_height(); });
+    places_->set_rows_around([this] { return rows_around(); });
+
     setAcceptDrops(true);
+}
+
+AppCategoryDropList::~AppCategoryDropList() = default;
+
+std::pair<QWidget*, QWidget*> AppCategoryDropList::rows_around() const
+{
+    const QScrollArea* area = enclosing_scroll_area(this);
+    if (!area)
+        return {nullptr, nullptr};
+    // The lists of the page in display order, as the tab builder adds them.
+    const QList<AppCategoryDropList*> lists = area->widget()->findChildren<AppCategoryDropList*>();
+    QWidget* above = nullptr;
+    bool past_this = false;
+    for (const AppCategoryDropList* list : lists) {
+        if (list == this) {
+            past_this = true;
+        } else if (!list->entry_widgets.isEmpty()) {
+            if (past_this)
+                return {above, list->entry_widgets.first()};
+            above = list->entry_widgets.last();
+        }
+    }
+    return {above, nullptr};
 }
 
 void AppCategoryDropList::add_entry(AppEntryWidget* entry_widget)
 {
     entry_widgets.append(entry_widget);
-    // Before the room kept for the rows still waiting.
-    const int spot = pending_space_ ? list_layout->indexOf(pending_space_) : -1;
-    list_layout->insertWidget(spot, entry_widget);
+    places_->append_built(-1, entry_widget);
 }
 
 bool AppCategoryDropList::reorder_entry(int source_index, int target_index)
 {
-    if (entry_widgets.isEmpty() && !pending_rows.empty())
-        return pending_rows.move(source_index, target_index);
-    build_pending_rows(); // the move is between built rows
-    const std::optional<int> placed =
-        moved_row_position(source_index, target_index, static_cast<int>(entry_widgets.size()));
+    const std::optional<int> placed = moved_row_position(source_index, target_index, places_->size());
     if (!placed)
         return false;
-    target_index = *placed;
-
-    AppEntryWidget* row = entry_widgets.takeAt(source_index);
-    entry_widgets.insert(target_index, row);
-
-    list_layout->removeWidget(row);
-    list_layout->insertWidget(target_index, row);
-
-    for (int position = 0; position < entry_widgets.size(); ++position) {
-        entry_widgets[position]->index = position;
-        entry_widgets[position]->category = category_title;
-    }
+    // A row moves with its widget or, not built yet, with its room.
+    places_->move(source_index, *placed);
+    update_entry_widgets();
+    queue_view_check(); // a row not built may have moved into view
     return true;
 }
 
@@ -113,7 +129,6 @@ void AppCategoryDropList::begin_internal_drag(AppEntryWidget* entry_widget)
 {
     if (!entry_widgets.contains(entry_widget))
         return;
-    build_pending_rows(); // every gap of the list is a place to drop on
     if (!auto_scroller_) { // made by the first drag: most lists never see one
         auto_scroller_ = new DragAutoScroller(this);
         // The rows slide under a resting pointer: the marker follows to the gap now under it.
@@ -190,13 +205,8 @@ JsonRef AppCategoryDropList::_drag_payload(const QMimeData* mime_data)
 
 int AppCategoryDropList::_index_for_y(int y) const
 {
-    for (int position = 0; position < entry_widgets.size(); ++position) {
-        const QWidget* row = entry_widgets.at(position);
-        const double middle = row->y() + row->height() / 2.0;
-        if (middle > y)
-            return position;
-    }
-    return static_cast<int>(entry_widgets.size());
+    // Over rows not built yet as well: each has its room where it will stand.
+    return places_->gap_at(y);
 }
 
 void AppCategoryDropList::_show_drop_marker(int index)
@@ -205,8 +215,11 @@ void AppCategoryDropList::_show_drop_marker(int index)
         drop_marker->setParent(this);
     if (list_layout->indexOf(drop_marker) >= 0)
         list_layout->removeWidget(drop_marker);
-    const int count = list_layout->count();
-    list_layout->insertWidget(std::max(0, std::min(index, count)), drop_marker);
+    index = std::clamp(index, 0, places_->size());
+    // The marker stands just above the row of the gap, which is built for it.
+    if (index < places_->size() && !places_->is_built(index))
+        build_reporting_failure(QStringLiteral("Liste ") + category_title, [this, index] { build_places({index}); });
+    list_layout->insertWidget(places_->layout_index(index), drop_marker);
     drop_marker->show();
 }
 
@@ -242,8 +255,6 @@ void AppCategoryDropList::dragEnterEvent(QDragEnterEvent* event)
     // earlier drag.
     payload_source_.clear();
     const JsonRef payload = payload_of_drag(event->mimeData());
-    if (payload_matches(payload, category_title))
-        build_pending_rows(); // every gap of the list is a place to drop on
     if (payload)
         event->acceptProposedAction();
     else

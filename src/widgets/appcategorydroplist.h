@@ -10,7 +10,10 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class AppEntryWidget;
 class DragAutoScroller;
@@ -28,6 +31,7 @@ class QMimeData;
 class QScrollArea;
 class QSpacerItem;
 class QVBoxLayout;
+class RowPlaces;
 
 inline constexpr char TARNIVO_DRAG_MIME_TYPE[] = "application/x-tarnivo-app";
 
@@ -42,29 +46,34 @@ class AppCategoryDropList : public QWidget {
 
 public:
     explicit AppCategoryDropList(const QString& category_title, QWidget* parent = nullptr);
+    ~AppCategoryDropList() override;
 
     QString category_title;
     // The window's tabs; only a list on one of their pages asks for a reorder.
     QPointer<QTabWidget> home_tabs;
     // Where the rows built later take their icons from; none leaves them with initials.
     ImageCacheManager* image_cache_manager = nullptr;
+    // The rows built so far, in display order. Each row's `index` is its position among all
+    // rows of the list, built or waiting; with every row built, its place in this list.
     QList<AppEntryWidget*> entry_widgets;
     std::optional<int> drop_index;
     AppEntryWidget* internal_drag_widget = nullptr;
     QVBoxLayout* list_layout = nullptr;
     QFrame* drop_marker = nullptr;
 
-    // Rows registered with the window but not built, in display order after the built ones.
-    // A shown list builds them as they come into view of its page (and a little beyond),
-    // keeping their room free until then, so a catalogue's rows cost only their check boxes
-    // until someone looks.
+    // What the rows are built from. A shown list builds a row when it comes into view of its
+    // page (and a little beyond), in whatever order the user gets there, keeping the room of
+    // every row not built yet, so a catalogue's rows cost only their check boxes until someone
+    // looks, and the page is as tall as it will be from the start.
     PendingRows pending_rows;
 
     void add_entry(AppEntryWidget* entry_widget);
     // Registers the row of `entry`, whose name check box `checkbox` was made with the parent
     // `pending_rows.parent_for_next_box()`; the row is built with the list's other waiting rows.
     void add_pending_entry(const JsonRef& entry, QCheckBox* checkbox);
-    // Builds every waiting row: for whatever needs the list's rows in full (a drag, a reorder).
+    // How many rows are not built yet.
+    int waiting_rows() const;
+    // Builds every waiting row.
     void build_pending_rows();
     // Builds the waiting rows that reach into the visible part of the page, with a margin.
     void build_rows_in_view();
@@ -103,11 +112,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Builds the next `count` waiting rows (all when count < 0) in display order.
-    void build_next_rows(int count);
-    // Keeps the room of the waiting rows at the end of the layout: the page is as tall as it
-    // will be and its scroll bar tells the truth before a row is built.
-    void update_pending_space();
+    // Builds the waiting rows at the given positions (in display order).
+    void build_places(const std::vector<int>& places);
+    AppEntryWidget* make_row(int key, bool show);
+    // After rows were built: the row list, the room of the others, the watch on the page.
+    void rows_built();
+    // Fills `entry_widgets` from the places and numbers the rows.
+    void update_entry_widgets();
+    // The built rows of the other lists of the page nearest above and below this list.
+    std::pair<QWidget*, QWidget*> rows_around() const;
     // Starts or stops following the scrolling and resizing of the page the list stands on.
     void watch_view(bool watch);
     // Builds rows in view, reporting a row that cannot be built instead of ending the program.
@@ -122,7 +135,8 @@ private:
     // first drag.
     DragAutoScroller* auto_scroller_ = nullptr;
 
-    QSpacerItem* pending_space_ = nullptr;
+    // Every row's place in the layout, built or waiting.
+    std::unique_ptr<RowPlaces> places_;
     QPointer<QScrollArea> watched_area_;
     bool view_check_queued_ = false;
 

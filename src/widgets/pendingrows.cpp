@@ -4,6 +4,7 @@
 #include "widgets/appentrywidget.h"
 #include "widgets/enclosingscrollarea.h"
 #include "widgets/rowbuilding.h"
+#include "widgets/rowplaces.h"
 
 #include <QCheckBox>
 #include <QScrollArea>
@@ -42,29 +43,10 @@ QWidget* PendingRows::parent_for_next_box()
     return group_;
 }
 
-void PendingRows::append(const JsonRef& entry, QCheckBox* checkbox)
+int PendingRows::append(const JsonRef& entry, QCheckBox* checkbox)
 {
     rows_.push_back(Row{entry, checkbox});
-}
-
-bool PendingRows::move(int source, int gap)
-{
-    const std::optional<int> position = moved_row_position(source, gap, static_cast<int>(rows_.size()));
-    if (!position)
-        return false;
-    const Row row = rows_[source];
-    rows_.erase(rows_.begin() + source);
-    rows_.insert(rows_.begin() + *position, row);
-    return true;
-}
-
-std::vector<PendingRows::Row> PendingRows::take(int count)
-{
-    if (count < 0 || count >= static_cast<int>(rows_.size()))
-        return std::exchange(rows_, {});
-    std::vector<Row> taken(rows_.begin(), rows_.begin() + count);
-    rows_.erase(rows_.begin(), rows_.begin() + count);
-    return taken;
+    return size() - 1;
 }
 
 void PendingRows::release_later()
@@ -92,61 +74,77 @@ int placed_row_height()
 
 void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
 {
-    pending_rows.append(entry, checkbox);
-    update_pending_space();
+    places_->append(pending_rows.append(entry, checkbox));
+}
+
+int AppCategoryDropList::waiting_rows() const
+{
+    return places_->waiting();
 }
 
 void AppCategoryDropList::build_pending_rows()
 {
-    build_next_rows(-1);
+    if (places_->waiting() == 0)
+        return;
+    const LayoutPause pause(list_layout, this);
+    places_->build_all([this, &pause](int key) { return QList<QWidget*>{make_row(key, pause.showing())}; });
+    rows_built();
 }
 
 void AppCategoryDropList::build_rows_in_view()
 {
-    if (pending_rows.empty() || !isVisible())
+    if (places_->waiting() == 0 || !isVisible())
         return;
     const QWidget* viewport = watched_area_ ? watched_area_->viewport() : nullptr;
     if (!viewport) {
         build_pending_rows(); // nothing scrolls it: all of it is in view
         return;
     }
-    const int reach =
-        viewport->height() - mapTo(viewport, QPoint(0, 0)).y() + ROWS_BUILT_AHEAD * placed_row_height();
-    const int first_waiting_top =
-        list_layout->contentsMargins().top() + static_cast<int>(entry_widgets.size()) * placed_row_height();
-    if (reach > first_waiting_top)
-        build_next_rows((reach - first_waiting_top + placed_row_height() - 1) / placed_row_height());
+    // Only the rows that reach into the view, wherever it stands: a jump of the scroll bar
+    // builds none of the rows it passes over.
+    const int first_top = mapTo(viewport, QPoint(0, 0)).y() + list_layout->contentsMargins().top();
+    const int margin = ROWS_BUILT_AHEAD * placed_row_height();
+    build_places(places_->waiting_between(-first_top - margin, viewport->height() - first_top + margin));
 }
 
-void AppCategoryDropList::build_next_rows(int count)
+void AppCategoryDropList::build_places(const std::vector<int>& places)
 {
-    if (pending_rows.empty() || count == 0)
+    if (places.empty())
         return;
-    const std::vector<PendingRows::Row> rows = pending_rows.take(count);
-    // The room of the rows goes before they come: while the rows are shown one by one, the
-    // page must never ask for more height than it will have, or the scroll area makes it
-    // that tall and the layout stretches the rows until the next pass.
-    update_pending_space();
-    if (pending_rows.empty())
-        watch_view(false);
     const LayoutPause pause(list_layout, this);
-    int position = static_cast<int>(entry_widgets.size());
-    for (const PendingRows::Row& pending : rows) {
-        auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, position++, true,
-                                       pending.checkbox);
-        Q_EMIT row_built(row);
-        add_entry(row);
-        if (pause.showing())
-            row->show();
-    }
+    places_->build(places, [this, &pause](int key) { return QList<QWidget*>{make_row(key, pause.showing())}; });
+    rows_built();
 }
 
-void AppCategoryDropList::update_pending_space()
+AppEntryWidget* AppCategoryDropList::make_row(int key, bool show)
 {
-    if (pending_rows.empty())
-        drop_space(list_layout, pending_space_);
-    else
-        keep_space(list_layout, pending_space_, pending_rows.size() * placed_row_height());
+    const PendingRows::Row& pending = pending_rows.at(key);
+    auto* row = new AppEntryWidget(pending.entry, image_cache_manager, this, category_title, -1, true,
+                                   pending.checkbox);
+    Q_EMIT row_built(row);
+    if (show)
+        row->show();
+    return row;
+}
+
+void AppCategoryDropList::rows_built()
+{
+    update_entry_widgets();
+    places_->update_room(); // the rows may have been measured anew meanwhile
+    if (places_->waiting() == 0)
+        watch_view(false);
+}
+
+void AppCategoryDropList::update_entry_widgets()
+{
+    entry_widgets.clear();
+    for (int place = 0; place < places_->size(); ++place) {
+        if (auto* row = static_cast<AppEntryWidget*>(places_->row(place))) {
+            row->index = place;
+            row->category = category_title;
+            entry_widgets.append(row);
+        }
+    }
 }
 
 void AppCategoryDropList::watch_view(bool watch)
@@ -177,7 +175,7 @@ bool AppCategoryDropList::eventFilter(QObject* watched, QEvent* event)
 void AppCategoryDropList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (pending_rows.empty())
+    if (places_->waiting() == 0)
         return;
     if (!watched_area_)
         watch_view(true);
@@ -187,12 +185,15 @@ void AppCategoryDropList::showEvent(QShowEvent* event)
 void AppCategoryDropList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Placed by the layout when the first row stands at the top margin.
-    if (!entry_widgets.isEmpty() && entry_widgets.first()->y() == list_layout->contentsMargins().top()) {
-        const QWidget* last = entry_widgets.last();
-        const int measured = (last->geometry().bottom() + 1 - entry_widgets.first()->y()) /
-                             static_cast<int>(entry_widgets.size());
-        if (measured >= entry_widgets.first()->minimumHeight())
+    // Placed by the layout when the first row stands at the top margin; measured over the
+    // rows built from the first on.
+    int leading = 0;
+    while (leading < places_->size() && places_->is_built(leading))
+        ++leading;
+    if (leading > 0 && places_->row(0)->y() == list_layout->contentsMargins().top()) {
+        const QWidget* first = places_->row(0);
+        const int measured = (places_->row(leading - 1)->geometry().bottom() + 1 - first->y()) / leading;
+        if (measured >= first->minimumHeight())
             last_placed_row_height = measured;
     }
     queue_view_check();
@@ -207,7 +208,7 @@ void AppCategoryDropList::moveEvent(QMoveEvent* event)
 void AppCategoryDropList::queue_view_check()
 {
     // Moved or resized by a layout pass that is still running: rows are added once it is done.
-    if (pending_rows.empty() || view_check_queued_)
+    if (places_->waiting() == 0 || view_check_queued_)
         return;
     view_check_queued_ = true;
     QMetaObject::invokeMethod(

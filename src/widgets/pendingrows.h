@@ -17,13 +17,13 @@ std::optional<int> moved_row_position(int source, int gap, int count);
 // the row's minimum height until then.
 int placed_row_height();
 
-// How far below the visible part of a page rows are built ahead, in rows.
+// How far above and below the visible part of a page rows are built ahead, in rows.
 inline constexpr int ROWS_BUILT_AHEAD = 3;
 
-// The rows of a category list that are not built yet. Each waits as its entry and the name
-// check box that already stands for it in the window's registry, so its mark is counted,
-// saved, restored and installed before anyone has seen the row; the row adopts the box when
-// it is built.
+// What the rows of a list are built from: each entry with the name check box that stands for it
+// in the window's registry from the start, so its mark is counted, saved, restored and
+// installed before anyone has seen the row; the row adopts the box when it is built. A row is
+// found by the key append() gave it, whatever order the rows are built in.
 class PendingRows {
 public:
     struct Row {
@@ -42,14 +42,12 @@ public:
     // exclusive group), so one parent for a long list's boxes made a clear of them quadratic.
     // Every box no row adopted is released with the rows.
     QWidget* parent_for_next_box();
-    void append(const JsonRef& entry, QCheckBox* checkbox);
-    bool empty() const { return rows_.empty(); }
+    // Registers a row; returns its key.
+    int append(const JsonRef& entry, QCheckBox* checkbox);
+    const Row& at(int key) const { return rows_[key]; }
     int size() const { return static_cast<int>(rows_.size()); }
-    // Moves a waiting row as a built list moves its row widget; false when nothing moves.
-    bool move(int source, int gap);
-    // Hands the first `count` rows (all when count < 0) over in display order and forgets them.
-    std::vector<Row> take(int count = -1);
-    // Forgets every waiting row; their boxes are deleted once control is back in the event loop.
+    // Forgets every row; the boxes no row adopted are deleted once control is back in the
+    // event loop.
     void release_later();
 
 private:

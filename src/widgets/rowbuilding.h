@@ -34,6 +34,11 @@ private:
     bool showing_;
 };
 
+// Puts the widgets of `row` that Tab stops at into the window's tab order right after those of
+// `previous` (the built row above it), or, without one, right before those of `next` (the built
+// row below it). A row built after the rows around it is otherwise reached last.
+void keep_tab_order(QWidget* row, const QWidget* previous, const QWidget* next);
+
 // Runs `build`; a failure is written to the console as "Fehler beim Aufbau der <what_is_built>"
 // with its reason, instead of ending the program from an event handler.
 void build_reporting_failure(const QString& what_is_built, const std::function<void()>& build);
