@@ -1,6 +1,7 @@
 // What the window shows and announces: catalogue texts exactly as written in every widget
-// that would read "&" as a shortcut mark, and a name for every control a screen reader or a
-// keyboard reaches, in each of the eight languages.
+// that would read "&" as a shortcut mark, a name for every control a screen reader or a
+// keyboard reaches, and at its smallest size whole labels and pages that need no sideways
+// scrolling, in each of the eight languages.
 #include "support/catalogwindow.h"
 #include "support/languages.h"
 #include "support/windowfixture.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
+#include "widgets/linelimitedlabel.h"
 #include "widgets/selectionbadge.h"
 
 #include <QAccessible>
@@ -26,7 +28,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -137,6 +143,57 @@ QString describe(QWidget* widget)
     for (QWidget* each = widget; each; each = each->parentWidget())
         path.prepend(QString::fromLatin1(each->metaObject()->className()) + u'#' + each->objectName());
     return path.join(u'/');
+}
+
+// The shipped catalogue: its rows and buttons are what a user sees first.
+QByteArray shipped_catalogue()
+{
+    QFile file(QStringLiteral(TARNIVO_SOURCE_DIR "/apps.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The room a button's style leaves for its label, against what the label needs in the
+// button's own font (padding and border come from the sheet, the font from the sheet as well).
+QString cut_label(QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (room.width() >= needed)
+        return QString();
+    return QStringLiteral("'%1': %2 of %3 px").arg(button->text()).arg(room.width()).arg(needed);
+}
+
+// The label texts of the visible push buttons that show their label cut.
+QStringList cut_labels(QWidget* top, const QWidget* except)
+{
+    QStringList cut;
+    for (QPushButton* button : top->findChildren<QPushButton*>()) {
+        if (button == except || !button->isVisible() || button->text().isEmpty())
+            continue;
+        if (const QString what = cut_label(button); !what.isEmpty())
+            cut.append(what);
+    }
+    return cut;
+}
+
+// The rows wholly inside the view of a page.
+int whole_rows_in_view(QScrollArea* page)
+{
+    const QRect view = page->viewport()->rect();
+    int whole = 0;
+    for (AppEntryWidget* row : page->widget()->findChildren<AppEntryWidget*>()) {
+        const QRect placed(row->mapTo(page->viewport(), QPoint(0, 0)), row->size());
+        if (row->isVisible() && view.contains(placed))
+            ++whole;
+    }
+    return whole;
 }
 
 } // namespace
@@ -329,6 +386,82 @@ private Q_SLOTS:
         QCheckBox* long_name = row_for(window, QStringLiteral("Long.Name"))->checkbox;
         QVERIFY(long_name->text().endsWith(QChar(0x2026)));
         QCOMPARE(accessible_name(long_name), row_for(window, QStringLiteral("Long.Name"))->action->text_or("text"));
+    }
+
+    void smallest_window_is_usable_data()
+    {
+        add_language_rows("language");
+    }
+
+    // Shrunk as far as it goes, the window still shows every button's label whole, pages that
+    // need no sideways scrolling, a header of two lines at most and three whole rows; and it
+    // still fits a 1,024 x 768 screen less a taskbar, with room for a title bar and borders.
+    void smallest_window_is_usable()
+    {
+        QFETCH(QString, language);
+        fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), language);
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(0);
+        window->resize(QSize(1, 1));
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        QCoreApplication::processEvents();
+
+        const QSize smallest = window->minimumSize();
+        QVERIFY2(smallest.width() + 16 <= 1024 && smallest.height() + 40 <= 728,
+                 qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
+
+        LineLimitedLabel* subtitle = window->header_subtitle_label;
+        const QStringList lines = subtitle->text().split(u'\n');
+        QVERIFY2(lines.size() <= 2, qPrintable(subtitle->text()));
+        QVERIFY(subtitle->contentsRect().height() >= lines.size() * subtitle->fontMetrics().height());
+        for (const QString& line : lines)
+            QVERIFY2(subtitle->fontMetrics().horizontalAdvance(line) <= subtitle->contentsRect().width(), qPrintable(line));
+        const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        if (letters(subtitle->text()) != letters(subtitle->full_text()))
+            QCOMPARE(subtitle->toolTip(), subtitle->full_text());
+        else
+            QVERIFY(subtitle->toolTip().isEmpty());
+
+        auto* first_page = qobject_cast<QScrollArea*>(window->tabs->widget(0));
+        QTRY_VERIFY(whole_rows_in_view(first_page) >= 3);
+
+        QStringList faults;
+        for (int tab = 0; tab < window->tabs->count(); ++tab) {
+            window->tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents(); // builds and lays out the rows of the page
+            auto* page = qobject_cast<QScrollArea*>(window->tabs->widget(tab));
+            QVERIFY(page);
+            const QWidget* content = page->widget();
+            if (page->horizontalScrollBar()->maximum() > 0 || content->width() > page->viewport()->width()
+                || content->minimumSizeHint().width() > page->viewport()->width())
+                faults.append(QStringLiteral("page %1 scrolls sideways: %2 in %3 px")
+                                  .arg(window->tabs->tabText(tab))
+                                  .arg(content->minimumSizeHint().width())
+                                  .arg(page->viewport()->width()));
+            faults += cut_labels(window, window->clear_btn);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A language switch measures the window again: a longer language grows its minimum, and
+    // a shorter one lets it shrink again.
+    void language_switch_measures_the_window_again()
+    {
+        fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), QStringLiteral("en"));
+        AppInstaller* window = fixture->window;
+        const int english = window->minimumSize().width();
+        window->change_language(QStringLiteral("ru"));
+        run_deferred_deletes();
+        window->resize(QSize(1, 1));
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        QVERIFY2(cut_labels(window, window->clear_btn).isEmpty(), qPrintable(cut_labels(window, window->clear_btn).join(u'\n')));
+        window->set_theme(QStringLiteral("light")); // polishes the buttons once more
+        window->resize(QSize(1, 1));
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        QVERIFY2(cut_labels(window, window->clear_btn).isEmpty(), qPrintable(cut_labels(window, window->clear_btn).join(u'\n')));
+        window->change_language(QStringLiteral("en"));
+        run_deferred_deletes();
+        QTRY_COMPARE(window->minimumSize().width(), english);
     }
 
     // The clear button says what its next press does, in the language of the moment.

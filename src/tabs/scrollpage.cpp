@@ -1,10 +1,13 @@
 #include "tabs/scrollpage.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,10 +22,49 @@ QWidget* page_holder(QTabWidget* tabs)
 
 } // namespace
 
+PageScrollArea::PageScrollArea(QWidget* parent)
+    : QScrollArea(parent)
+{
+}
+
+void PageScrollArea::set_minimum_view_height(int height)
+{
+    minimum_view_height_ = height;
+    updateGeometry();
+}
+
+QSize PageScrollArea::minimumSizeHint() const
+{
+    QSize hint = QScrollArea::minimumSizeHint();
+    const int frame = 2 * frameWidth();
+    if (const QWidget* content = widget()) {
+        // Room for the vertical bar as well, whether it shows now or once the page grows.
+        const int needed = content->minimumSizeHint().width() + frame + verticalScrollBar()->sizeHint().width();
+        hint.setWidth(std::max(hint.width(), needed));
+    }
+    hint.setHeight(std::max(hint.height(), minimum_view_height_ + frame));
+    return hint;
+}
+
+bool PageScrollArea::event(QEvent* event)
+{
+    const bool handled = QScrollArea::event(event);
+    // The content laid itself out anew (its rows were built, a new look was applied): when it
+    // needs another width now, the tab widget and the window learn of it.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
+        const QSize minimum = minimumSizeHint();
+        if (minimum != reported_minimum_) {
+            reported_minimum_ = minimum;
+            updateGeometry();
+        }
+    }
+    return handled;
+}
+
 ScrollPage ScrollPage::create(QTabWidget* tabs)
 {
     ScrollPage scroll_page;
-    scroll_page.page = new QScrollArea(page_holder(tabs));
+    scroll_page.page = new PageScrollArea(page_holder(tabs));
     scroll_page.page->setWidgetResizable(true);
     scroll_page.content = new QWidget(scroll_page.page);
     scroll_page.layout = new QVBoxLayout(scroll_page.content);
@@ -36,6 +78,8 @@ ScrollPage ScrollPage::create(QTabWidget* tabs)
 QScrollArea* ScrollPage::finish() const
 {
     layout->addStretch();
+    // Styled now, so that the width the page asks for is the width it will need when shown.
+    content->ensurePolished();
     return page;
 }
 
