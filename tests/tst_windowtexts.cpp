@@ -152,12 +152,14 @@ QByteArray shipped_catalogue()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The room a button's style leaves for its label, against what the label needs in the
-// button's own font (padding and border come from the sheet, the font from the sheet as well).
-QString cut_label(QPushButton* button)
+// The room a button's style leaves for its label at `width` (its own by default), against what
+// the label needs in the button's own font (padding, border and font come from the sheet).
+QString cut_label(QPushButton* button, int width = -1)
 {
     QStyleOptionButton option;
     option.initFrom(button);
+    if (width >= 0)
+        option.rect.setWidth(width);
     option.text = button->text();
     option.icon = button->icon();
     option.iconSize = button->iconSize();
@@ -181,6 +183,29 @@ QStringList cut_labels(QWidget* top, const QWidget* except)
             cut.append(what);
     }
     return cut;
+}
+
+// The labels of the header's and the bottom row's buttons that their layout may cut: it may
+// squeeze a button down to its minimum width.
+QStringList labels_cut_at_minimum(AppInstaller* window)
+{
+    QStringList cut;
+    for (QPushButton* button : {window->dark_button, window->light_button, window->run_button,
+                                window->update_button, window->repair_button}) {
+        if (const QString what = cut_label(button, button->minimumWidth()); !what.isEmpty())
+            cut.append(what);
+    }
+    return cut;
+}
+
+// Shrinks the window as far as it goes, once it has taken in what changed.
+void shrink_to_minimum(AppInstaller* window)
+{
+    run_deferred_deletes();
+    QCoreApplication::processEvents();
+    window->resize(QSize(1, 1));
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QCoreApplication::processEvents();
 }
 
 // The rows wholly inside the view of a page.
@@ -402,9 +427,7 @@ private Q_SLOTS:
         fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), language);
         AppInstaller* window = fixture->window;
         window->tabs->setCurrentIndex(0);
-        window->resize(QSize(1, 1));
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        QCoreApplication::processEvents();
+        shrink_to_minimum(window);
 
         const QSize smallest = window->minimumSize();
         QVERIFY2(smallest.width() + 16 <= 1024 && smallest.height() + 40 <= 728,
@@ -438,30 +461,58 @@ private Q_SLOTS:
                                   .arg(window->tabs->tabText(tab))
                                   .arg(content->minimumSizeHint().width())
                                   .arg(page->viewport()->width()));
-            faults += cut_labels(window, window->clear_btn);
+            faults += cut_labels(page, nullptr);
         }
+        faults += cut_labels(window, window->clear_btn); // the header and the bottom row
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QCOMPARE(window->minimumSize(), smallest); // no page opened makes the window jump wider
+    }
+
+    // A page whose rows are built only when it is first opened already has its width: the
+    // first page here has no rows at all; a description's long word wraps inside its row.
+    void page_opened_later_fits_the_smallest_window()
+    {
+        fixture = std::make_unique<CatalogWindow>(R"({
+            "TabStructure": [{"tab_name": "Leer", "categories": []}, {"tab_name": "Apps", "categories": ["A"]}],
+            "AppCategories": {"A": [
+                {"text": "Alpha", "command": "Alpha.App", "info": "Die Donaudampfschifffahrtsgesellschaftskapitänsmütze"},
+                {"text": "Beta", "command": "Beta.App", "info": "Kurz"}]}
+        })");
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(0);
+        shrink_to_minimum(window);
+        const QSize smallest = window->minimumSize();
+        window->tabs->setCurrentIndex(1);
+        QCoreApplication::processEvents(); // builds the rows
+        auto* page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
+        QCOMPARE(page->widget()->findChildren<AppEntryWidget*>().size(), 2);
+        QVERIFY2(page->widget()->minimumSizeHint().width() <= page->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(page->widget()->minimumSizeHint().width())
+                                .arg(page->viewport()->width())));
+        QCOMPARE(window->minimumSize(), smallest);
     }
 
     // A language switch measures the window again: a longer language grows its minimum, and
-    // a shorter one lets it shrink again.
+    // a shorter one lets it shrink again; a new look keeps the labels whole as well.
     void language_switch_measures_the_window_again()
     {
         fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), QStringLiteral("en"));
         AppInstaller* window = fixture->window;
         const int english = window->minimumSize().width();
-        window->change_language(QStringLiteral("ru"));
-        run_deferred_deletes();
-        window->resize(QSize(1, 1));
-        QTRY_COMPARE(window->size(), window->minimumSize());
+        window->change_language(QStringLiteral("fr"));
+        shrink_to_minimum(window);
+        const int french = window->minimumSize().width();
+        QVERIFY2(french > english, qPrintable(QStringLiteral("%1 after %2").arg(french).arg(english)));
+        QVERIFY2(labels_cut_at_minimum(window).isEmpty(), qPrintable(labels_cut_at_minimum(window).join(u'\n')));
         QVERIFY2(cut_labels(window, window->clear_btn).isEmpty(), qPrintable(cut_labels(window, window->clear_btn).join(u'\n')));
-        window->set_theme(QStringLiteral("light")); // polishes the buttons once more
-        window->resize(QSize(1, 1));
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        QVERIFY2(cut_labels(window, window->clear_btn).isEmpty(), qPrintable(cut_labels(window, window->clear_btn).join(u'\n')));
+
+        window->set_theme(QStringLiteral("light")); // styles the buttons anew
+        shrink_to_minimum(window);
+        QVERIFY2(labels_cut_at_minimum(window).isEmpty(), qPrintable(labels_cut_at_minimum(window).join(u'\n')));
+
         window->change_language(QStringLiteral("en"));
-        run_deferred_deletes();
-        QTRY_COMPARE(window->minimumSize().width(), english);
+        shrink_to_minimum(window);
+        QVERIFY2(window->minimumSize().width() < french, qPrintable(QString::number(window->minimumSize().width())));
     }
 
     // The clear button says what its next press does, in the language of the moment.

@@ -31,11 +31,6 @@ QString bool_text(bool value)
     return value ? HOVER_TRUE : HOVER_FALSE;
 }
 
-// The narrowest a description gets. It wraps at words, so its own minimum is its longest word,
-// which would make every row as wide as the longest word of any description; a longer word
-// is cut instead, and only while the window is at its narrowest.
-constexpr int DESCRIPTION_MINIMUM_WIDTH = 180;
-
 } // namespace
 
 QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
@@ -110,7 +105,6 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     description_label->setWordWrap(true);
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
-    description_label->setMinimumWidth(DESCRIPTION_MINIMUM_WIDTH);
 
     const QString url = appentry::url(action);
     homepage_button = new QToolButton(this);

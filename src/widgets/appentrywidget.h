@@ -32,8 +32,8 @@ public:
     static QCheckBox* make_checkbox(const JsonRef& action, QWidget* parent);
 
     // The smallest size of a row with its grip, measured on a stand-in row styled as a child
-    // of `styled_parent`: every row has the same minimum width, whatever its texts, so a list
-    // can take it before any of its rows is built.
+    // of `styled_parent`: the columns of a row have fixed widths but for the description,
+    // which wraps, so a list can take the width before any of its rows is built.
     static QSize minimum_row_size(QWidget* styled_parent);
 
     JsonRef action;
