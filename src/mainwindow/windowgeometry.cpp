@@ -98,8 +98,8 @@ void place_new_window(QWidget* window)
         size = size.boundedTo(area.size() - FRAME_ALLOWANCE);
     size = size.expandedTo(window->minimumSize());
     window->resize(size);
-    // A window's position is that of its frame.
-    const QSize framed = size + FRAME_ALLOWANCE;
+    // A window's position is that of its frame; its size may be bounded by its maximum.
+    const QSize framed = window->size() + FRAME_ALLOWANCE;
     if (!area.isEmpty())
         window->move(std::max(area.left(), area.center().x() - framed.width() / 2),
                      std::max(area.top(), area.center().y() - framed.height() / 2));
