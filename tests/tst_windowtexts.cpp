@@ -470,25 +470,38 @@ private Q_SLOTS:
 
     // A page whose rows are built only when it is first opened already has its width: the
     // first page here has no rows at all; a description's long word wraps inside its row.
+    void page_opened_later_fits_the_smallest_window_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addRow("rows") << 1;
+        QTest::addRow("system actions") << 2;
+    }
+
+    // A page that is first shown later already has its width: the rows of an application page
+    // are built only then (a description's long word wraps inside its row), and a system action
+    // button takes the sheet's font and padding. The first page here has no rows at all.
     void page_opened_later_fits_the_smallest_window()
     {
+        QFETCH(int, tab);
         fixture = std::make_unique<CatalogWindow>(R"({
             "TabStructure": [{"tab_name": "Leer", "categories": []}, {"tab_name": "Apps", "categories": ["A"]}],
             "AppCategories": {"A": [
                 {"text": "Alpha", "command": "Alpha.App", "info": "Die Donaudampfschifffahrtsgesellschaftskapitänsmütze"},
-                {"text": "Beta", "command": "Beta.App", "info": "Kurz"}]}
+                {"text": "Beta", "command": "Beta.App", "info": "Kurz"}]},
+            "SystemActions": [{"text": "Temporäre Dateien, Miniaturansichten, Absturzberichte, Protokolle und Zwischenspeicher leeren",
+                               "command": "echo x", "type": "cmd"}]
         })");
         AppInstaller* window = fixture->window;
         window->tabs->setCurrentIndex(0);
         shrink_to_minimum(window);
         const QSize smallest = window->minimumSize();
-        window->tabs->setCurrentIndex(1);
+        window->tabs->setCurrentIndex(tab);
         QCoreApplication::processEvents(); // builds the rows
         auto* page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
-        QCOMPARE(page->widget()->findChildren<AppEntryWidget*>().size(), 2);
         QVERIFY2(page->widget()->minimumSizeHint().width() <= page->viewport()->width(),
                  qPrintable(QStringLiteral("%1 in %2 px").arg(page->widget()->minimumSizeHint().width())
                                 .arg(page->viewport()->width())));
+        QVERIFY2(cut_labels(page, nullptr).isEmpty(), qPrintable(cut_labels(page, nullptr).join(u'\n')));
         QCOMPARE(window->minimumSize(), smallest);
     }
 

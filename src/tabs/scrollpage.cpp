@@ -1,6 +1,5 @@
 #include "tabs/scrollpage.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -44,21 +43,6 @@ QSize PageScrollArea::minimumSizeHint() const
     }
     hint.setHeight(std::max(hint.height(), minimum_view_height_ + frame));
     return hint;
-}
-
-bool PageScrollArea::event(QEvent* event)
-{
-    const bool handled = QScrollArea::event(event);
-    // The content laid itself out anew (its rows were built, a new look was applied): when it
-    // needs another width now, the tab widget and the window learn of it.
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange) {
-        const QSize minimum = minimumSizeHint();
-        if (minimum != reported_minimum_) {
-            reported_minimum_ = minimum;
-            updateGeometry();
-        }
-    }
-    return handled;
 }
 
 ScrollPage ScrollPage::create(QTabWidget* tabs)

@@ -18,12 +18,8 @@ public:
     void set_minimum_view_height(int height);
     QSize minimumSizeHint() const override;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     int minimum_view_height_ = 0;
-    QSize reported_minimum_;
 };
 
 // The frame every tab page shares: a resizable scroll area inside the tab widget `tabs`
