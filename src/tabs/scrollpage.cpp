@@ -62,8 +62,6 @@ ScrollPage ScrollPage::create(QTabWidget* tabs)
 QScrollArea* ScrollPage::finish() const
 {
     layout->addStretch();
-    // Styled now, so that the width the page asks for is the width it will need when shown.
-    content->ensurePolished();
     return page;
 }
 
