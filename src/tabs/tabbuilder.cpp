@@ -72,14 +72,14 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
 constexpr int ROWS_ALWAYS_IN_VIEW = 3;
 
 // The height of a view that shows the title of the page's first box and `rows` whole rows of
-// `row_height` below it.
+// `row_height` below it (the box's title in the font of the sheet: asked for its size, a
+// widget takes its look first).
 int view_height_for_rows(const ScrollPage& scroll_page, int rows, int row_height)
 {
     const auto* box = scroll_page.content->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
     const auto* list = box ? box->findChild<AppCategoryDropList*>() : nullptr;
     if (!list)
         return 0;
-    scroll_page.content->ensurePolished(); // the box's title takes the room of the sheet's font
     const int box_title_and_frame = box->minimumSizeHint().height() - list->minimumSizeHint().height();
     return scroll_page.layout->contentsMargins().top() + box_title_and_frame +
            list->layout()->contentsMargins().top() + rows * row_height;

@@ -137,8 +137,8 @@ QSize AppEntryWidget::minimum_row_size(QWidget* styled_parent)
     const JsonRef entry = JsonValue::make_object();
     entry->set("text", JsonValue::make_string(QStringLiteral("Stand-in")));
     entry->set("info", JsonValue::make_string(QStringLiteral("A description on two lines of the row")));
+    // Each widget takes its look from the sheet when it is first asked for its size.
     const AppEntryWidget row(entry, nullptr, styled_parent, std::nullopt, -1, true);
-    row.ensurePolished();
     return {row.minimumSizeHint().width(), std::max(row.minimumHeight(), row.sizeHint().height())};
 }
 
