@@ -198,6 +198,21 @@ QStringList labels_cut_at_minimum(AppInstaller* window)
     return cut;
 }
 
+// The rows given less width than their columns need: their icons leave the column of the
+// other rows' icons and their descriptions are cut.
+QStringList squeezed_rows(const QWidget* content)
+{
+    QStringList squeezed;
+    for (AppEntryWidget* row : content->findChildren<AppEntryWidget*>()) {
+        if (row->width() < row->minimumSizeHint().width())
+            squeezed.append(QStringLiteral("row %1: %2 of %3 px")
+                                .arg(row->checkbox->text())
+                                .arg(row->width())
+                                .arg(row->minimumSizeHint().width()));
+    }
+    return squeezed;
+}
+
 // Shrinks the window as far as it goes, once it has taken in what changed.
 void shrink_to_minimum(AppInstaller* window)
 {
@@ -462,6 +477,7 @@ private Q_SLOTS:
                                   .arg(content->minimumSizeHint().width())
                                   .arg(page->viewport()->width()));
             faults += cut_labels(page, nullptr);
+            faults += squeezed_rows(content);
         }
         faults += cut_labels(window, window->clear_btn); // the header and the bottom row
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -502,6 +518,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 in %2 px").arg(page->widget()->minimumSizeHint().width())
                                 .arg(page->viewport()->width())));
         QVERIFY2(cut_labels(page, nullptr).isEmpty(), qPrintable(cut_labels(page, nullptr).join(u'\n')));
+        QVERIFY2(squeezed_rows(page->widget()).isEmpty(), qPrintable(squeezed_rows(page->widget()).join(u'\n')));
         QCOMPARE(window->minimumSize(), smallest);
     }
 

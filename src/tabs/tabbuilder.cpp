@@ -198,7 +198,9 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setContentsMargins(0, 0, 0, 0);
 
     auto* list = new AppCategoryDropList(title, group_box);
-    list->setMinimumWidth(_row_minimum_size().width()); // its rows are built later, when shown
+    // Its rows are built later, when shown; the list already takes their width.
+    const QMargins around_rows = list->layout()->contentsMargins();
+    list->setMinimumWidth(_row_minimum_size().width() + around_rows.left() + around_rows.right());
     list->home_tabs = tabs;
     list->image_cache_manager = image_cache_manager;
     connect(list, &AppCategoryDropList::reorder_requested, this, &AppInstaller::reorder_app_in_category);
