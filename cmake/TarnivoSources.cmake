@@ -138,6 +138,8 @@ set(TARNIVO_GUI_SOURCES
     src/widgets/draghandle.h
     src/widgets/initials.cpp
     src/widgets/initials.h
+    src/widgets/linelimitedlabel.cpp
+    src/widgets/linelimitedlabel.h
     src/widgets/placeholdercolour.cpp
     src/widgets/placeholdercolour.h
     src/widgets/rowbuilding.cpp

@@ -13,6 +13,7 @@
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
 #include "widgets/initials.h"
+#include "widgets/linelimitedlabel.h"
 #include "widgets/selectionbadge.h"
 
 #include <QAction>
@@ -816,9 +817,10 @@ void MainWindowTest::window_fits_a_laptop_screen()
     window->resize(window->minimumSize());
     QTRY_COMPARE(window->size(), window->minimumSize());
     QTest::qWait(0);
-    // The subtitle wraps to make the room and still shows whole.
-    QLabel* subtitle = window->header_subtitle_label;
-    QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
+    // The subtitle makes the room with its lines, and has the height of all of them.
+    LineLimitedLabel* subtitle = window->header_subtitle_label;
+    const int lines = static_cast<int>(subtitle->text().count(u'\n')) + 1;
+    QVERIFY(subtitle->contentsRect().height() >= lines * subtitle->fontMetrics().height());
     const QRect icon = window->details_icon->geometry();
     const QRect name = window->details_title->geometry();
     QVERIFY2(name.height() >= window->details_title->fontMetrics().height(), "the name shows at least one line");

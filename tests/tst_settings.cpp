@@ -3,6 +3,7 @@
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
 #include "mainwindow/appinstaller.h"
+#include "mainwindow/windowgeometry.h"
 #include "support/filesizelimit.h"
 #include "support/testenv.h"
 #include "support/windowfixture.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void oversized_geometry_is_fitted_to_the_screen_data();
     void oversized_geometry_is_fitted_to_the_screen();
     void new_window_fits_the_screen_whatever_the_file_says();
+    void window_without_geometry_takes_the_screen_data();
+    void window_without_geometry_takes_the_screen();
     void unreadable_file_is_one_console_line_data();
     void unreadable_file_is_one_console_line();
     void marks_survive_a_save_and_load_by_id();
@@ -323,6 +327,51 @@ void TestSettings::new_window_fits_the_screen_whatever_the_file_says()
     window.setUpdatesEnabled(true);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.grab().isNull());
+}
+
+void TestSettings::window_without_geometry_takes_the_screen_data()
+{
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("maximum");
+    QTest::addRow("main window") << QSize() << QSize();
+    QTest::addRow("small window") << QSize(200, 150) << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QTest::addRow("wider than the screen") << QSize(900, 150) << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QTest::addRow("of limited size") << QSize(200, 150) << QSize(400, 300);
+}
+
+// A first start shows the window as large as the screen's free area holds it with a title bar
+// (the screen here is smaller than the size its columns are laid out for), centred, and
+// never below its smallest size.
+void TestSettings::window_without_geometry_takes_the_screen()
+{
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, maximum);
+    TestEnvironment env;
+    std::unique_ptr<QWidget> window;
+    if (minimum.isValid()) {
+        window = std::make_unique<QWidget>();
+        window->setMinimumSize(minimum);
+        window->setMaximumSize(maximum);
+        place_new_window(window.get());
+    } else {
+        window = std::make_unique<AppInstaller>(qApp);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = window->size();
+    const QString shown = QStringLiteral("%1x%2 at %3,%4").arg(size.width()).arg(size.height())
+                              .arg(window->x()).arg(window->y());
+    const QSize room = available.size() - QSize(16, 30); // borders and a title bar
+    const QSize most = room.boundedTo(window->maximumSize());
+    QVERIFY2(size.height() <= room.height() && size.height() + 30 >= most.height(), qPrintable(shown));
+    QVERIFY2(size.width() >= window->minimumWidth(), qPrintable(shown));
+    if (window->minimumWidth() <= room.width()) {
+        QVERIFY2(size.width() <= room.width() && size.width() + 30 >= most.width(), qPrintable(shown));
+        const QPoint off_centre = window->frameGeometry().center() - available.center();
+        QVERIFY2(std::abs(off_centre.x()) <= 16 && std::abs(off_centre.y()) <= 30, qPrintable(shown));
+    }
 }
 
 void TestSettings::unreadable_file_is_one_console_line_data()

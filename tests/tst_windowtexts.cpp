@@ -1,6 +1,7 @@
 // What the window shows and announces: catalogue texts exactly as written in every widget
-// that would read "&" as a shortcut mark, and a name for every control a screen reader or a
-// keyboard reaches, in each of the eight languages.
+// that would read "&" as a shortcut mark, a name for every control a screen reader or a
+// keyboard reaches, and at its smallest size whole labels and pages that need no sideways
+// scrolling, in each of the eight languages.
 #include "support/catalogwindow.h"
 #include "support/languages.h"
 #include "support/windowfixture.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/appinstaller.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
+#include "widgets/linelimitedlabel.h"
 #include "widgets/selectionbadge.h"
 
 #include <QAccessible>
@@ -26,7 +28,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -137,6 +143,97 @@ QString describe(QWidget* widget)
     for (QWidget* each = widget; each; each = each->parentWidget())
         path.prepend(QString::fromLatin1(each->metaObject()->className()) + u'#' + each->objectName());
     return path.join(u'/');
+}
+
+// The shipped catalogue: its rows and buttons are what a user sees first.
+QByteArray shipped_catalogue()
+{
+    QFile file(QStringLiteral(TARNIVO_SOURCE_DIR "/apps.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The room a button's style leaves for its label at `width` (its own by default), against what
+// the label needs in the button's own font (padding, border and font come from the sheet).
+QString cut_label(QPushButton* button, int width = -1)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (width >= 0)
+        option.rect.setWidth(width);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+    if (room.width() >= needed)
+        return QString();
+    return QStringLiteral("'%1': %2 of %3 px").arg(button->text()).arg(room.width()).arg(needed);
+}
+
+// The label texts of the visible push buttons that show their label cut.
+QStringList cut_labels(QWidget* top, const QWidget* except)
+{
+    QStringList cut;
+    for (QPushButton* button : top->findChildren<QPushButton*>()) {
+        if (button == except || !button->isVisible() || button->text().isEmpty())
+            continue;
+        if (const QString what = cut_label(button); !what.isEmpty())
+            cut.append(what);
+    }
+    return cut;
+}
+
+// The labels of the header's and the bottom row's buttons that their layout may cut: it may
+// squeeze a button down to its minimum width.
+QStringList labels_cut_at_minimum(AppInstaller* window)
+{
+    QStringList cut;
+    for (QPushButton* button : {window->dark_button, window->light_button, window->run_button,
+                                window->update_button, window->repair_button}) {
+        if (const QString what = cut_label(button, button->minimumWidth()); !what.isEmpty())
+            cut.append(what);
+    }
+    return cut;
+}
+
+// The rows given less width than their columns need: their icons leave the column of the
+// other rows' icons and their descriptions are cut.
+QStringList squeezed_rows(const QWidget* content)
+{
+    QStringList squeezed;
+    for (AppEntryWidget* row : content->findChildren<AppEntryWidget*>()) {
+        if (row->width() < row->minimumSizeHint().width())
+            squeezed.append(QStringLiteral("row %1: %2 of %3 px")
+                                .arg(row->checkbox->text())
+                                .arg(row->width())
+                                .arg(row->minimumSizeHint().width()));
+    }
+    return squeezed;
+}
+
+// Shrinks the window as far as it goes, once it has taken in what changed.
+void shrink_to_minimum(AppInstaller* window)
+{
+    run_deferred_deletes();
+    QCoreApplication::processEvents();
+    window->resize(QSize(1, 1));
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QCoreApplication::processEvents();
+}
+
+// The rows wholly inside the view of a page.
+int whole_rows_in_view(QScrollArea* page)
+{
+    const QRect view = page->viewport()->rect();
+    int whole = 0;
+    for (AppEntryWidget* row : page->widget()->findChildren<AppEntryWidget*>()) {
+        const QRect placed(row->mapTo(page->viewport(), QPoint(0, 0)), row->size());
+        if (row->isVisible() && view.contains(placed))
+            ++whole;
+    }
+    return whole;
 }
 
 } // namespace
@@ -329,6 +426,123 @@ private Q_SLOTS:
         QCheckBox* long_name = row_for(window, QStringLiteral("Long.Name"))->checkbox;
         QVERIFY(long_name->text().endsWith(QChar(0x2026)));
         QCOMPARE(accessible_name(long_name), row_for(window, QStringLiteral("Long.Name"))->action->text_or("text"));
+    }
+
+    void smallest_window_is_usable_data()
+    {
+        add_language_rows("language");
+    }
+
+    // Shrunk as far as it goes, the window still shows every button's label whole, pages that
+    // need no sideways scrolling, a header of two lines at most and three whole rows; and it
+    // still fits a 1,024 x 768 screen less a taskbar, with room for a title bar and borders.
+    void smallest_window_is_usable()
+    {
+        QFETCH(QString, language);
+        fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), language);
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(0);
+        shrink_to_minimum(window);
+
+        const QSize smallest = window->minimumSize();
+        QVERIFY2(smallest.width() + 16 <= 1024 && smallest.height() + 40 <= 728,
+                 qPrintable(QStringLiteral("%1x%2").arg(smallest.width()).arg(smallest.height())));
+
+        LineLimitedLabel* subtitle = window->header_subtitle_label;
+        const QStringList lines = subtitle->text().split(u'\n');
+        QVERIFY2(lines.size() <= 2, qPrintable(subtitle->text()));
+        QVERIFY(subtitle->contentsRect().height() >= lines.size() * subtitle->fontMetrics().height());
+        for (const QString& line : lines)
+            QVERIFY2(subtitle->fontMetrics().horizontalAdvance(line) <= subtitle->contentsRect().width(), qPrintable(line));
+        const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        if (letters(subtitle->text()) != letters(subtitle->full_text()))
+            QCOMPARE(subtitle->toolTip(), subtitle->full_text());
+        else
+            QVERIFY(subtitle->toolTip().isEmpty());
+
+        auto* first_page = qobject_cast<QScrollArea*>(window->tabs->widget(0));
+        QTRY_VERIFY(whole_rows_in_view(first_page) >= 3);
+
+        QStringList faults;
+        for (int tab = 0; tab < window->tabs->count(); ++tab) {
+            window->tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents(); // builds and lays out the rows of the page
+            auto* page = qobject_cast<QScrollArea*>(window->tabs->widget(tab));
+            QVERIFY(page);
+            const QWidget* content = page->widget();
+            if (page->horizontalScrollBar()->maximum() > 0 || content->width() > page->viewport()->width()
+                || content->minimumSizeHint().width() > page->viewport()->width())
+                faults.append(QStringLiteral("page %1 scrolls sideways: %2 in %3 px")
+                                  .arg(window->tabs->tabText(tab))
+                                  .arg(content->minimumSizeHint().width())
+                                  .arg(page->viewport()->width()));
+            faults += cut_labels(page, nullptr);
+            faults += squeezed_rows(content);
+        }
+        faults += cut_labels(window, window->clear_btn); // the header and the bottom row
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QCOMPARE(window->minimumSize(), smallest); // no page opened makes the window jump wider
+    }
+
+    // A page whose rows are built only when it is first opened already has its width: the
+    // first page here has no rows at all; a description's long word wraps inside its row.
+    void page_opened_later_fits_the_smallest_window_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addRow("rows") << 1;
+        QTest::addRow("system actions") << 2;
+    }
+
+    // A page that is first shown later already has its width: the rows of an application page
+    // are built only then (a description's long word wraps inside its row), and a system action
+    // button takes the sheet's font and padding. The first page here has no rows at all.
+    void page_opened_later_fits_the_smallest_window()
+    {
+        QFETCH(int, tab);
+        fixture = std::make_unique<CatalogWindow>(R"({
+            "TabStructure": [{"tab_name": "Leer", "categories": []}, {"tab_name": "Apps", "categories": ["A"]}],
+            "AppCategories": {"A": [
+                {"text": "Alpha", "command": "Alpha.App", "info": "Die Donaudampfschifffahrtsgesellschaftskapitänsmütze"},
+                {"text": "Beta", "command": "Beta.App", "info": "Kurz"}]},
+            "SystemActions": [{"text": "Temporäre Dateien, Miniaturansichten, Absturzberichte, Protokolle und Zwischenspeicher leeren",
+                               "command": "echo x", "type": "cmd"}]
+        })");
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(0);
+        shrink_to_minimum(window);
+        const QSize smallest = window->minimumSize();
+        window->tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents(); // builds the rows
+        auto* page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
+        QVERIFY2(page->widget()->minimumSizeHint().width() <= page->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2 px").arg(page->widget()->minimumSizeHint().width())
+                                .arg(page->viewport()->width())));
+        QVERIFY2(cut_labels(page, nullptr).isEmpty(), qPrintable(cut_labels(page, nullptr).join(u'\n')));
+        QVERIFY2(squeezed_rows(page->widget()).isEmpty(), qPrintable(squeezed_rows(page->widget()).join(u'\n')));
+        QCOMPARE(window->minimumSize(), smallest);
+    }
+
+    // A language switch measures the window again: a longer language grows its minimum, and
+    // a shorter one lets it shrink again; a new look keeps the labels whole as well.
+    void language_switch_measures_the_window_again()
+    {
+        fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), QStringLiteral("en"));
+        AppInstaller* window = fixture->window;
+        const int english = window->minimumSize().width();
+        window->change_language(QStringLiteral("fr"));
+        shrink_to_minimum(window);
+        const int french = window->minimumSize().width();
+        QVERIFY2(french > english, qPrintable(QStringLiteral("%1 after %2").arg(french).arg(english)));
+        QVERIFY2(labels_cut_at_minimum(window).isEmpty(), qPrintable(labels_cut_at_minimum(window).join(u'\n')));
+        QVERIFY2(cut_labels(window, window->clear_btn).isEmpty(), qPrintable(cut_labels(window, window->clear_btn).join(u'\n')));
+
+        window->set_theme(QStringLiteral("light")); // styles the buttons anew
+        shrink_to_minimum(window);
+        QVERIFY2(labels_cut_at_minimum(window).isEmpty(), qPrintable(labels_cut_at_minimum(window).join(u'\n')));
+
+        window->change_language(QStringLiteral("en"));
+        shrink_to_minimum(window);
+        QVERIFY2(window->minimumSize().width() < french, qPrintable(QString::number(window->minimumSize().width())));
     }
 
     // The clear button says what its next press does, in the language of the moment.

@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "icons/imagecachemanager.h"
+#include "mainwindow/windowgeometry.h"
 #include "tabs/resultrows.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ AppInstaller::AppInstaller(QApplication* app_instance, const QString& lang_code)
     set_theme(QStringLiteral("dark"));
     retranslate_ui();
     load_settings();
+    if (!testAttribute(Qt::WA_Resized)) // the settings held no geometry
+        place_new_window(this);
 }
 
 AppInstaller::~AppInstaller()

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,7 @@
 
 class AppEntryWidget;
 class ImageCacheManager;
+class LineLimitedLabel;
 class MemberLookup;
 class QApplication;
 class QCheckBox;
@@ -65,7 +67,7 @@ public:
     // Widgets of the tree built by init_ui.
     QMenuBar* main_menu_bar = nullptr;
     QLabel* header_label = nullptr;
-    QLabel* header_subtitle_label = nullptr;
+    LineLimitedLabel* header_subtitle_label = nullptr;
     QPushButton* dark_button = nullptr;
     QPushButton* light_button = nullptr;
     QLineEdit* search_bar = nullptr;
@@ -92,6 +94,9 @@ public:
     void retranslate_ui();
     void change_language(const QString& lang_code);
     void _name_unlabelled_controls();
+    // Gives the buttons of the header and the bottom row the width of their labels in the
+    // language and look of the moment; called after every change of either.
+    void _keep_button_labels_whole();
     QString _window_title_text() const;
     void show_about_dialog();
     QFrame* create_app_details_panel();
@@ -147,6 +152,10 @@ public:
     void rebuild_all_tabs();
     QWidget* create_apps_tab(const JsonRef& categories);
     const MemberLookup* _category_lookup = nullptr; // `AppCategories` by title while the tabs are built
+    // The smallest size of an application row, measured once: lists take its width before
+    // their rows are built, pages keep room for a few rows of its height.
+    QSize _row_minimum_size();
+    QSize _row_minimum_size_cache;
     QGroupBox* create_category_box(const QString& title, const JsonRef& entries, QWidget* parent);
     QWidget* create_system_tools_tab();
     QWidget* create_links_tab();

@@ -1,5 +1,7 @@
 #include "mainwindow/appinstaller.h"
 
+#include "widgets/linelimitedlabel.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,14 +24,13 @@ void AppInstaller::init_ui()
     header_label->setTextFormat(Qt::RichText); // the title is set as a level-2 heading
     header_layout->addWidget(header_label);
     header_layout->addSpacing(18);
-    header_subtitle_label = new QLabel(central_widget);
+    // The subtitle takes the room between the title and the theme buttons, on two lines at
+    // most: a narrow window shows it shortened, and whole as its tool tip, so that no language
+    // makes the window wider than a laptop screen or its header taller than the title.
+    header_subtitle_label = new LineLimitedLabel(2, central_widget);
     header_subtitle_label->setObjectName(QStringLiteral("HeaderSubtitle"));
     // Its colour comes from the look's sheet: no one grey is readable on both backgrounds.
     header_subtitle_label->setStyleSheet(QStringLiteral("font-size: 9pt; padding-top: 6px;"));
-    // The subtitle takes the room between the title and the theme buttons and wraps when a
-    // narrow window leaves it too little, so that no language makes the window wider than a
-    // laptop screen.
-    header_subtitle_label->setWordWrap(true);
     header_layout->addWidget(header_subtitle_label, 1);
     header_layout->addStretch(0);
     dark_button = new QPushButton(central_widget);
@@ -128,4 +129,17 @@ QFrame* AppInstaller::create_separator()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+void AppInstaller::_keep_button_labels_whole()
+{
+    // A style sheet's min-width becomes the button's minimum width, and the layout squeezes a
+    // label wider than that and cuts it at both ends. The width the label needs, measured in
+    // the font and padding the sheet gives the button, is its minimum instead (and the sheet's
+    // min-width is part of that need). A new look polishes the buttons again, which puts the
+    // sheet's minimum back: hence after every change of look or language.
+    for (QPushButton* button : {dark_button, light_button, run_button, update_button, repair_button}) {
+        button->ensurePolished();
+        button->setMinimumWidth(button->sizeHint().width());
+    }
 }

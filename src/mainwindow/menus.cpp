@@ -2,6 +2,7 @@
 
 #include "app/paths.h"
 #include "app/translator.h"
+#include "widgets/linelimitedlabel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -90,7 +91,7 @@ void AppInstaller::retranslate_ui()
     _menu_objects << about_action;
 
     header_label->setText(QStringLiteral("<h2>") + translated("header_title") + QStringLiteral("</h2>"));
-    header_subtitle_label->setText(translated("header_subtitle", QString()));
+    header_subtitle_label->set_full_text(translated("header_subtitle", QString()));
     dark_button->setText(translated("dark_theme_button"));
     light_button->setText(translated("light_theme_button"));
     run_button->setText(translated("run_selected_button"));
@@ -98,6 +99,7 @@ void AppInstaller::retranslate_ui()
     update_button->setText(translated("update_all_button"));
     update_button->setToolTip(translated("update_all_tooltip", QString()));
     repair_button->setText(translated("repair_sources_button"));
+    _keep_button_labels_whole();
     _name_unlabelled_controls();
 
     warning_label->hide();

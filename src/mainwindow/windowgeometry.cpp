@@ -80,7 +80,30 @@ QRect shrunk_onto(QRect area, const QRect& rect, const QWidget* window)
     return QRect(QPoint(x, y), size);
 }
 
+// The tab list and the details panel side by side at their first widths, the console below.
+constexpr QSize PREFERRED_NEW_WINDOW_SIZE(1200, 900);
+
+// Room for a title bar and the borders that the window manager adds to a window that is not
+// shown yet, and so has no frame to measure.
+constexpr QSize FRAME_ALLOWANCE(16, 40);
+
 } // namespace
+
+void place_new_window(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QSize size = PREFERRED_NEW_WINDOW_SIZE;
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size() - FRAME_ALLOWANCE);
+    size = size.expandedTo(window->minimumSize());
+    window->resize(size);
+    // A window's position is that of its frame; its size may be bounded by its maximum.
+    const QSize framed = window->size() + FRAME_ALLOWANCE;
+    if (!area.isEmpty())
+        window->move(std::max(area.left(), area.center().x() - framed.width() / 2),
+                     std::max(area.top(), area.center().y() - framed.height() / 2));
+}
 
 bool window_geometry_restorable(const QByteArray& saved)
 {

@@ -16,3 +16,8 @@ bool window_geometry_restorable(const QByteArray& saved);
 // the available area of the screen it lands on and moved wholly onto it. Bytes that cannot
 // be restored leave the window as it is; the result says whether anything was applied.
 bool restore_window_geometry(QWidget* window, const QByteArray& saved);
+
+// Gives a window that has no stored geometry the size its columns are laid out for, as far as
+// the available area of its screen holds it beside the window manager's frame (never below
+// the window's minimum), and centres it there.
+void place_new_window(QWidget* window);

@@ -38,6 +38,7 @@ QFrame* create_banner(QWidget* parent)
     auto* title = new QLabel(QStringLiteral("\U0001F31F Entdecken Sie unsere weiteren exklusiven Windows-Anwendungen"),
                              banner);
     title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #60a5fa; margin-bottom: 6px;"));
+    title->setWordWrap(true); // on one line it alone would make the page wider than a small screen
 
     auto* intro = new QLabel(
         QStringLiteral("Entdecken Sie hier unsere weiteren professionellen Software-Lösungen, die speziell für "

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The widget that holds the tab widget's pages. A page built there is already where addTab
@@ -19,10 +21,34 @@ QWidget* page_holder(QTabWidget* tabs)
 
 } // namespace
 
+PageScrollArea::PageScrollArea(QWidget* parent)
+    : QScrollArea(parent)
+{
+}
+
+void PageScrollArea::set_minimum_view_height(int height)
+{
+    minimum_view_height_ = height;
+    updateGeometry();
+}
+
+QSize PageScrollArea::minimumSizeHint() const
+{
+    QSize hint = QScrollArea::minimumSizeHint();
+    const int frame = 2 * frameWidth();
+    if (const QWidget* content = widget()) {
+        // Room for the vertical bar as well, whether it shows now or once the page grows.
+        const int needed = content->minimumSizeHint().width() + frame + verticalScrollBar()->sizeHint().width();
+        hint.setWidth(std::max(hint.width(), needed));
+    }
+    hint.setHeight(std::max(hint.height(), minimum_view_height_ + frame));
+    return hint;
+}
+
 ScrollPage ScrollPage::create(QTabWidget* tabs)
 {
     ScrollPage scroll_page;
-    scroll_page.page = new QScrollArea(page_holder(tabs));
+    scroll_page.page = new PageScrollArea(page_holder(tabs));
     scroll_page.page->setWidgetResizable(true);
     scroll_page.content = new QWidget(scroll_page.page);
     scroll_page.layout = new QVBoxLayout(scroll_page.content);

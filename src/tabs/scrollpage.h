@@ -8,11 +8,25 @@ class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 
+// The scroll area of a tab page. It scrolls its page up and down only: it is never narrower
+// than the page's content needs beside a vertical scroll bar, so the window's minimum width
+// follows what its pages hold. Its view is never lower than `set_minimum_view_height` asks.
+class PageScrollArea : public QScrollArea {
+public:
+    explicit PageScrollArea(QWidget* parent = nullptr);
+
+    void set_minimum_view_height(int height);
+    QSize minimumSizeHint() const override;
+
+private:
+    int minimum_view_height_ = 0;
+};
+
 // The frame every tab page shares: a resizable scroll area inside the tab widget `tabs`
 // around a content widget with a vertical layout. The builder fills `layout`, then calls
 // finish(), which adds the closing stretch.
 struct ScrollPage {
-    QScrollArea* page = nullptr;
+    PageScrollArea* page = nullptr;
     QWidget* content = nullptr;
     QVBoxLayout* layout = nullptr;
 

@@ -8,10 +8,12 @@
 #include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/entrycheckbox.h"
+#include "widgets/pendingrows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -66,7 +68,32 @@ QHash<QString, QCheckBox*> map_by_command(const QList<QCheckBox*>& checkboxes)
     return map;
 }
 
+// How many whole rows an application page shows at the least, below its first box's title.
+constexpr int ROWS_ALWAYS_IN_VIEW = 3;
+
+// The height of a view that shows the title of the page's first box and `rows` whole rows of
+// `row_height` below it (the box's title in the font of the sheet: asked for its size, a
+// widget takes its look first).
+int view_height_for_rows(const ScrollPage& scroll_page, int rows, int row_height)
+{
+    const auto* box = scroll_page.content->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* list = box ? box->findChild<AppCategoryDropList*>() : nullptr;
+    if (!list)
+        return 0;
+    const int box_title_and_frame = box->minimumSizeHint().height() - list->minimumSizeHint().height();
+    return scroll_page.layout->contentsMargins().top() + box_title_and_frame +
+           list->layout()->contentsMargins().top() + rows * row_height;
+}
+
 } // namespace
+
+QSize AppInstaller::_row_minimum_size()
+{
+    // The same for both looks and every language: rows show catalogue texts only.
+    if (_row_minimum_size_cache.isEmpty())
+        _row_minimum_size_cache = AppEntryWidget::minimum_row_size(tabs);
+    return _row_minimum_size_cache;
+}
 
 void AppInstaller::rebuild_all_tabs()
 {
@@ -151,6 +178,8 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
                 QGroupBox* box = create_category_box(title->as_qstring(), entries, scroll_page.content);
                 scroll_page.layout->addWidget(box);
             }
+            const int row_height = std::max(placed_row_height(), _row_minimum_size().height());
+            scroll_page.page->set_minimum_view_height(view_height_for_rows(scroll_page, ROWS_ALWAYS_IN_VIEW, row_height));
         });
     } catch (...) {
         // The half-built page is gone; its check boxes leave the registry with it.
@@ -169,6 +198,9 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setContentsMargins(0, 0, 0, 0);
 
     auto* list = new AppCategoryDropList(title, group_box);
+    // Its rows are built later, when shown; the list already takes their width.
+    const QMargins around_rows = list->layout()->contentsMargins();
+    list->setMinimumWidth(_row_minimum_size().width() + around_rows.left() + around_rows.right());
     list->home_tabs = tabs;
     list->image_cache_manager = image_cache_manager;
     connect(list, &AppCategoryDropList::reorder_requested, this, &AppInstaller::reorder_app_in_category);

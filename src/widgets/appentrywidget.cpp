@@ -31,6 +31,11 @@ QString bool_text(bool value)
     return value ? HOVER_TRUE : HOVER_FALSE;
 }
 
+// The narrowest a description gets. Its own minimum is what its longest words need, different
+// for every row; with one floor above those, every row needs the same width, so the list can
+// take it before its rows are built and the icons of all rows stand in one column.
+constexpr int DESCRIPTION_MINIMUM_WIDTH = 180;
+
 } // namespace
 
 QCheckBox* AppEntryWidget::make_checkbox(const JsonRef& action, QWidget* parent)
@@ -105,6 +110,7 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     description_label->setWordWrap(true);
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
+    description_label->setMinimumWidth(DESCRIPTION_MINIMUM_WIDTH);
 
     const QString url = appentry::url(action);
     homepage_button = new QToolButton(this);
@@ -130,6 +136,16 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
         connect(image_cache_manager, &ImageCacheManager::icon_ready, this, &AppEntryWidget::on_icon_ready);
     _sync_selection_badge(checkbox->isChecked());
     _load_row_icon();
+}
+
+QSize AppEntryWidget::minimum_row_size(QWidget* styled_parent)
+{
+    const JsonRef entry = JsonValue::make_object();
+    entry->set("text", JsonValue::make_string(QStringLiteral("Stand-in")));
+    entry->set("info", JsonValue::make_string(QStringLiteral("A description on two lines of the row")));
+    // Each widget takes its look from the sheet when it is first asked for its size.
+    const AppEntryWidget row(entry, nullptr, styled_parent, std::nullopt, -1, true);
+    return {row.minimumSizeHint().width(), std::max(row.minimumHeight(), row.sizeHint().height())};
 }
 
 void AppEntryWidget::_set_accessible_names(const QString& name)

@@ -31,6 +31,11 @@ public:
     // entry has no `text`.
     static QCheckBox* make_checkbox(const JsonRef& action, QWidget* parent);
 
+    // The smallest size of a row with its grip, measured on a stand-in row styled as a child
+    // of `styled_parent`: the columns of a row have fixed widths but for the description,
+    // which wraps, so a list can take the width before any of its rows is built.
+    static QSize minimum_row_size(QWidget* styled_parent);
+
     JsonRef action;
     ImageCacheManager* image_cache_manager;
     std::optional<QString> category;

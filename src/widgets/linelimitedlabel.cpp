@@ -1,0 +1,108 @@
+#include "widgets/linelimitedlabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Below this many average characters a line says too little to be worth its room.
+constexpr int MINIMUM_LINE_CHARACTERS = 16;
+
+} // namespace
+
+LineLimitedLabel::LineLimitedLabel(int max_lines, QWidget* parent)
+    : QLabel(parent), max_lines_(std::max(1, max_lines))
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false); // the lines are broken here, at the width the label has
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void LineLimitedLabel::set_full_text(const QString& text)
+{
+    full_text_ = text;
+    updateGeometry();
+    fit();
+}
+
+int LineLimitedLabel::frame_height() const
+{
+    // Frame and style sheet padding: what the label's size has beyond its contents.
+    return height() - contentsRect().height() + 2 * margin();
+}
+
+int LineLimitedLabel::text_width() const
+{
+    return contentsRect().width() - 2 * margin();
+}
+
+QSize LineLimitedLabel::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int frame_width = width() - contentsRect().width() + 2 * margin();
+    return {metrics.horizontalAdvance(full_text_) + frame_width + 1,
+            max_lines_ * metrics.lineSpacing() + frame_height()};
+}
+
+QSize LineLimitedLabel::minimumSizeHint() const
+{
+    const QSize whole = sizeHint();
+    const int frame_width = width() - contentsRect().width() + 2 * margin();
+    return {std::min(whole.width(), MINIMUM_LINE_CHARACTERS * fontMetrics().averageCharWidth() + frame_width),
+            whole.height()};
+}
+
+void LineLimitedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void LineLimitedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        fit();
+    }
+}
+
+// Breaks the text at word boundaries (inside a word only when the word alone is wider than
+// the line) and puts all that does not fit the earlier lines into the last one, elided.
+void LineLimitedLabel::fit()
+{
+    const int width = text_width();
+    if (width <= 0 || full_text_.isEmpty()) {
+        elided_ = false;
+        setText(full_text_);
+        setToolTip(QString());
+        return;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    QTextLayout layout(full_text_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool cut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == max_lines_ - 1) {
+            const QString rest = full_text_.mid(line.textStart()).simplified();
+            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            cut = shown != rest;
+            lines.append(shown);
+            break;
+        }
+        lines.append(full_text_.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    elided_ = cut;
+    setText(lines.join(u'\n'));
+    setToolTip(cut ? full_text_ : QString());
+}
