@@ -1,6 +1,7 @@
 // The catalogue file and `config`: load with its defaults and its fatal end, the exact save,
 // the undo of a change whose save failed, and the reload after a change.
 
+#include "app/paths.h"
 #include "app/translator.h"
 #include "catalogue/jsonreader.h"
 #include "catalogue/jsonwriter.h"
@@ -168,6 +169,8 @@ void TestCatalogue::unreadable_catalogue_ends_the_process_data()
     QTest::addRow("byte-order mark") << QStringLiteral("file") << QByteArray("\xEF\xBB\xBF{}");
     QTest::addRow("invalid UTF-8") << QStringLiteral("file") << QByteArray("{\"a\": \"Gr\xFC\xDF\"}");
     QTest::addRow("invalid JSON") << QStringLiteral("file") << QByteArray("{\"TabStructure\": [}");
+    // What a save in place leaves when the process ends part way: the copy made before it is named.
+    QTest::addRow("torn, copy kept") << QStringLiteral("file with copy") << QByteArray("{\"TabStructure\": [{\"tab_n");
     QTest::addRow("folder") << QStringLiteral("folder") << QByteArray();
     QTest::addRow("missing") << QStringLiteral("missing") << QByteArray();
 }
@@ -179,10 +182,14 @@ void TestCatalogue::unreadable_catalogue_ends_the_process()
 
     TestEnvironment env(QByteArray{});
     const QString path = QDir::toNativeSeparators(QDir(env.base_dir()).filePath(QStringLiteral("apps.json")));
+    const QString copy = QDir::toNativeSeparators(
+        QFileInfo(PROD_SETTINGS_FILE).absoluteDir().filePath(QStringLiteral("apps-before-save.json")));
     if (kind == QStringLiteral("folder"))
         QVERIFY(QDir().mkpath(path));
-    else if (kind == QStringLiteral("file"))
+    else if (kind.startsWith(QStringLiteral("file")))
         env.write_file(path, content);
+    if (kind == QStringLiteral("file with copy"))
+        env.write_file(copy, kWrittenCatalogue);
 
     bool constructed = false;
     const auto code = exit_code_of([&] {
@@ -202,6 +209,7 @@ void TestCatalogue::unreadable_catalogue_ends_the_process()
         const QString head = en_text("config_file_load_error_text").section(QStringLiteral("{error}"), 0, 0);
         QVERIFY2(box.text.startsWith(QString(head).replace(QStringLiteral("{path}"), path)), qPrintable(box.text));
         QVERIFY2(box.text.size() > head.size() + path.size(), "the box names the error");
+        QCOMPARE(box.text.contains(copy), kind == QStringLiteral("file with copy"));
     }
 }
 

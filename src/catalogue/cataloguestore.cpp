@@ -29,6 +29,13 @@ void add_missing_top_level_keys(const JsonRef& catalogue)
         catalogue->set("WebLinks", JsonValue::make_object());
 }
 
+// Where the catalogue's previous contents are kept before apps.json is written over in place:
+// beside the settings, in the per-user data folder.
+QString copy_before_save(const QString& settings_file)
+{
+    return join_path(QFileInfo(settings_file).absolutePath(), QStringLiteral("apps-before-save.json"));
+}
+
 } // namespace
 
 void AppInstaller::load_config_data()
@@ -50,11 +57,19 @@ void AppInstaller::load_config_data()
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }
+    QString text = translator->get(QStringLiteral("config_file_load_error_text"),
+                                   {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}});
+    // A save over apps.json in place that was cut short (the process ended, the drive went) can
+    // leave it unreadable; the copy made before it still holds the catalogue.
+    const QString copy = copy_before_save(settings_file);
+    if (QFileInfo(copy).isFile())
+        text += QStringLiteral("\n\n")
+            + translator->get(QStringLiteral("config_load_copy_text"),
+                              QStringLiteral("The catalogue as it was before its last save over apps.json is kept in\n{copy}"),
+                              {{QStringLiteral("copy"), QDir::toNativeSeparators(copy)}});
     // Without its catalogue the window has nothing to show: the process ends here, and
     // nothing of the caller runs after the box.
-    prompts::critical(this, title,
-                      translator->get(QStringLiteral("config_file_load_error_text"),
-                                      {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}}));
+    prompts::critical(this, title, text);
     terminate_process(1);
 }
 
@@ -68,7 +83,7 @@ bool AppInstaller::_save_config_data(const QString& afterword)
     QString error;
     // Where the program folder admits no new file, the catalogue is written over in place;
     // its previous contents are kept beside the settings first.
-    InPlaceCopy copy{join_path(QFileInfo(settings_file).absolutePath(), QStringLiteral("apps-before-save.json"))};
+    InPlaceCopy copy{copy_before_save(settings_file)};
     try {
         if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error, &copy))
             return true;
