@@ -459,6 +459,8 @@ private Q_SLOTS:
             QCOMPARE(subtitle->toolTip(), subtitle->full_text());
         else
             QVERIFY(subtitle->toolTip().isEmpty());
+        // A screen reader reads the whole subtitle, not the shortened lines.
+        QCOMPARE(subtitle->accessibleName(), subtitle->full_text());
 
         auto* first_page = qobject_cast<QScrollArea*>(window->tabs->widget(0));
         QTRY_VERIFY(whole_rows_in_view(first_page) >= 3);

@@ -25,6 +25,7 @@ LineLimitedLabel::LineLimitedLabel(int max_lines, QWidget* parent)
 void LineLimitedLabel::set_full_text(const QString& text)
 {
     full_text_ = text;
+    setAccessibleName(text); // what is read out is the whole text, however it is shortened
     updateGeometry();
     fit();
 }
