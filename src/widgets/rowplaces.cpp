@@ -96,27 +96,15 @@ void RowPlaces::build_one(int place, const Make& make)
     const QList<QWidget*> widgets = make(places_[place].key);
     if (widgets.isEmpty())
         return;
-    const auto [first, last] = stretch_of(place);
+    // The place begins its stretch; its widgets go above the room of the rest of it.
+    split_before(place);
     QSpacerItem* room = places_[place].room;
-    const int height = height_of_(places_[place].key);
-    const int left = room->sizeHint().height() - height; // for the rest of the stretch
     int spot = layout_->indexOf(room);
-    if (first == place && last == place) {
+    if (stretch_of(place).second == place) {
         layout_->removeItem(room);
         delete room;
-    } else if (last == place) {
-        set_room_height(room, left);
-        ++spot; // below the stretch
-    } else if (first == place) {
-        set_room_height(room, left); // the widgets go above it
-    } else if (place - first <= last - place) {
-        new_room(first, place - 1, spot);
-        set_room_height(room, left - height_between(first, place - 1));
-        ++spot;
     } else {
-        new_room(place + 1, last, spot + 1);
-        set_room_height(room, left - height_between(place + 1, last));
-        ++spot;
+        set_room_height(room, room->sizeHint().height() - height_of_(places_[place].key));
     }
     for (QWidget* widget : widgets)
         layout_->insertWidget(spot++, widget);
