@@ -2,31 +2,10 @@
 
 #include <QLayout>
 #include <QList>
-#include <QSpacerItem>
 #include <QWidget>
 
 #include <exception>
 #include <iostream>
-
-void keep_space(QLayout* layout, QSpacerItem*& spacer, int height)
-{
-    if (!spacer) {
-        spacer = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout->addItem(spacer);
-    } else if (spacer->sizeHint().height() != height) {
-        spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        layout->invalidate();
-    }
-}
-
-void drop_space(QLayout* layout, QSpacerItem*& spacer)
-{
-    if (!spacer)
-        return;
-    layout->removeItem(spacer);
-    delete spacer;
-    spacer = nullptr;
-}
 
 LayoutPause::LayoutPause(QLayout* layout, const QWidget* list)
     : layout_(layout)

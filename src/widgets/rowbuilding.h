@@ -5,16 +5,9 @@
 #include <functional>
 
 class QLayout;
-class QSpacerItem;
 class QWidget;
 
 // Helpers for lists that build their rows a few at a time, as they come into view.
-
-// Keeps `height` pixels free at the end of `layout` for the rows still to come, adding the
-// spacer on first use; the layout is laid out anew only when the height changed.
-void keep_space(QLayout* layout, QSpacerItem*& spacer, int height);
-// Takes the spacer out of `layout` and deletes it, if there is one.
-void drop_space(QLayout* layout, QSpacerItem*& spacer);
 
 // Each row shown into a list on screen would have the list laid out again; with the layout off
 // while the rows come, it is laid out once for all of them when this goes out of scope.
