@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -25,9 +27,9 @@ namespace {
 
 const QByteArray kWrittenCatalogue = written_catalogue();
 
-QString en_text(const char* key)
+QString en_text(const char* key, const Translator::Named& named = {})
 {
-    return translator->get(QString::fromLatin1(key));
+    return translator->get(QString::fromLatin1(key), named);
 }
 
 std::unique_ptr<AppInstaller> make_window()
@@ -169,8 +171,10 @@ void TestCatalogue::unreadable_catalogue_ends_the_process_data()
     QTest::addRow("byte-order mark") << QStringLiteral("file") << QByteArray("\xEF\xBB\xBF{}");
     QTest::addRow("invalid UTF-8") << QStringLiteral("file") << QByteArray("{\"a\": \"Gr\xFC\xDF\"}");
     QTest::addRow("invalid JSON") << QStringLiteral("file") << QByteArray("{\"TabStructure\": [}");
-    // What a save in place leaves when the process ends part way: the copy made before it is named.
+    // What a save in place leaves when the process ends part way: the copy made before it is
+    // named, with the time it was made; a copy that is not whole itself is not.
     QTest::addRow("torn, copy kept") << QStringLiteral("file with copy") << QByteArray("{\"TabStructure\": [{\"tab_n");
+    QTest::addRow("torn, copy torn too") << QStringLiteral("file with torn copy") << QByteArray("{\"TabStructure\": [{\"tab_n");
     QTest::addRow("folder") << QStringLiteral("folder") << QByteArray();
     QTest::addRow("missing") << QStringLiteral("missing") << QByteArray();
 }
@@ -190,6 +194,11 @@ void TestCatalogue::unreadable_catalogue_ends_the_process()
         env.write_file(path, content);
     if (kind == QStringLiteral("file with copy"))
         env.write_file(copy, kWrittenCatalogue);
+    if (kind == QStringLiteral("file with torn copy"))
+        env.write_file(copy, kWrittenCatalogue.left(40));
+    const QDateTime copied = QDateTime::currentDateTime().addDays(-3);
+    if (QFile file(copy); file.exists())
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(copied, QFileDevice::FileModificationTime));
 
     bool constructed = false;
     const auto code = exit_code_of([&] {
@@ -209,7 +218,13 @@ void TestCatalogue::unreadable_catalogue_ends_the_process()
         const QString head = en_text("config_file_load_error_text").section(QStringLiteral("{error}"), 0, 0);
         QVERIFY2(box.text.startsWith(QString(head).replace(QStringLiteral("{path}"), path)), qPrintable(box.text));
         QVERIFY2(box.text.size() > head.size() + path.size(), "the box names the error");
-        QCOMPARE(box.text.contains(copy), kind == QStringLiteral("file with copy"));
+        const bool names_copy = kind == QStringLiteral("file with copy");
+        QCOMPARE(box.text.contains(copy), names_copy);
+        if (names_copy) {
+            const QString date = QLocale(QStringLiteral("en")).toString(copied, QLocale::ShortFormat);
+            QVERIFY2(box.text.endsWith(en_text("config_copy_kept_text", {{"date", date}, {"copy", copy}})),
+                     qPrintable(box.text));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -746,22 +747,26 @@ private Q_SLOTS:
     }
 
     // Where the program folder admits no new file, the catalogue is written over where it
-    // lies. The box says that the change was undone only when the file is as it was; a file
-    // that a failed write left damaged is named so, with the copy of the previous catalogue.
+    // lies. The box says that the change was undone only when the file is as it was and whole;
+    // while it is damaged, every failed save's box says so and names the copy of the last whole
+    // catalogue, with the time it was made.
     void failed_save_in_place_data()
     {
         QTest::addColumn<bool>("for_good");     // the write back fails as well
         QTest::addColumn<bool>("copy_blocked"); // a folder stands where the copy would go
+        QTest::addColumn<int>("saves");         // failed saves in a row
         QTest::addColumn<bool>("damaged");
-        QTest::addRow("written back") << false << false << false;
-        QTest::addRow("writing back fails too") << true << false << true;
-        QTest::addRow("no copy can be kept") << true << true << false;
+        QTest::addRow("written back") << false << false << 1 << false;
+        QTest::addRow("writing back fails too") << true << false << 1 << true;
+        QTest::addRow("writing back fails, then fails again") << true << false << 2 << true;
+        QTest::addRow("no copy can be kept") << true << true << 1 << false;
     }
 
     void failed_save_in_place()
     {
         QFETCH(bool, for_good);
         QFETCH(bool, copy_blocked);
+        QFETCH(int, saves);
         QFETCH(bool, damaged);
         open(CATALOGUE);
         const QByteArray before = fixture->catalogue_bytes();
@@ -771,24 +776,30 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(copy));
         int writes = 0;
         {
-            ModalDriver dialog("EditDialog", fill_in({{"text", "Beta 2"}}, QDialogButtonBox::Ok));
             const ClosedFolder closed(QFileInfo(fixture->catalogue_path()).absolutePath(),
                                       ClosedFolder::By::Permissions);
             if (!closed.refuses_new_files())
                 QSKIP("the program folder cannot be closed to this process here");
             const InPlaceFault fault(100, for_good);
-            fixture->choose(fixture->widget_of("app:Browser:1"), {item("edit")});
-            QVERIFY(dialog.answered);
+            for (int save = 0; save < saves; ++save) {
+                ModalDriver dialog("EditDialog", fill_in({{"text", "Beta 2"}}, QDialogButtonBox::Ok));
+                fixture->choose(fixture->widget_of("app:Browser:1"), {item("edit")});
+                QVERIFY(dialog.answered);
+            }
             writes = fault.writes();
         }
-        QCOMPARE(writes, copy_blocked ? 0 : 2); // the new catalogue, then the old one written back
+        QCOMPARE(writes, copy_blocked ? 0 : 2 * saves); // each: the new catalogue, then the old one written back
 
         const QString undone = english("config_change_undone_text");
-        const QString names_copy = english("config_save_damaged_text", {{"copy", QDir::toNativeSeparators(copy)}});
-        const prompts::Box& box = fixture->env.boxes.last();
-        QCOMPARE(box.title, english("config_save_error_title"));
-        QVERIFY2(box.text.endsWith(damaged ? names_copy : undone), qPrintable(box.text));
-        QCOMPARE(box.text.contains(undone), !damaged);
+        const QString date = QLocale(QStringLiteral("en")).toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
+        const QString names_copy = english("config_save_damaged_text") + u'\n'
+            + english("config_copy_kept_text", {{"date", date}, {"copy", QDir::toNativeSeparators(copy)}});
+        QCOMPARE(fixture->env.boxes.size(), saves);
+        for (const prompts::Box& box : std::as_const(fixture->env.boxes)) {
+            QCOMPARE(box.title, english("config_save_error_title"));
+            QVERIFY2(box.text.endsWith(damaged ? names_copy : undone), qPrintable(box.text));
+            QCOMPARE(box.text.contains(undone), !damaged);
+        }
         QCOMPARE(fixture->catalogue_bytes() == before, !damaged);
         if (!copy_blocked)
             QCOMPARE(TestEnvironment::read_file(copy), before);

@@ -72,17 +72,33 @@ bool keep_copy(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
-// Writes `bytes` over the existing file where it lies. When a copy is asked for, the previous
-// contents are whole in it before the file is cut short, and the file is not touched when the
-// copy cannot be made. When the write fails part way, the previous contents are written
-// back (the room they took is free again) and read once more, so that a file left other than
-// it was is told apart from one that the failed save did not change.
+// Makes sure the copy holds whole contents: `contents` when they are whole, else the copy as
+// it is when it is whole, else the caller's last whole contents. False when none of them can be
+// kept there.
+bool keep_whole_copy(const InPlaceCopy& copy, const QByteArray& contents, QString* error)
+{
+    if (copy.is_whole(contents))
+        return keep_copy(copy.path, contents, error);
+    QString ignored;
+    if (copy.is_whole(read_whole(copy.path, &ignored)))
+        return true;
+    if (copy.is_whole(copy.last_whole))
+        return keep_copy(copy.path, copy.last_whole, error);
+    *error = QStringLiteral("no whole copy of the file could be kept in %1").arg(QDir::toNativeSeparators(copy.path));
+    return false;
+}
+
+// Writes `bytes` over the existing file where it lies. When a copy is asked for, whole contents
+// are in it before the file is cut short, and the file is not touched when that cannot be
+// done. When the write fails part way, the previous contents are written back (the room they
+// took is free again) and read once more, so that a file left other than it was is told apart
+// from one that the failed save did not change.
 bool write_in_place(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
 {
     const QByteArray previous = read_whole(path, error);
-    if (previous.isNull())
+    if (copy && !keep_whole_copy(*copy, previous, error))
         return false;
-    if (copy && !keep_copy(copy->path, previous, error))
+    if (previous.isNull())
         return false;
     if (write_over(path, bytes, error))
         return true;
@@ -100,21 +116,9 @@ bool has_room(const QString& path, qint64 size)
     return !volume.isValid() || volume.bytesAvailable() < 0 || volume.bytesAvailable() >= size;
 }
 
-} // namespace
-
-bool write_pending(QSaveFile& file, const QByteArray& bytes)
-{
-    // Unbuffered: a write error that surfaces only while QSaveFile flushes its buffer in
-    // commit() goes unnoticed there, and a cut-short file would be moved into place.
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(file, bytes);
-}
-
-void set_in_place_writer_for_tests(InPlaceWriter writer)
-{
-    in_place_writer = writer ? writer : write_plainly;
-}
-
-bool replace_file(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
+// Replaces the file through a temporary file beside it or, where the folder admits no new
+// file, in place (see replace_file).
+bool write_file(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
 {
     QSaveFile file(path);
     if (!write_pending(file, bytes)) {
@@ -134,4 +138,34 @@ bool replace_file(const QString& path, const QByteArray& bytes, QString* error, 
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write_pending(QSaveFile& file, const QByteArray& bytes)
+{
+    // Unbuffered: a write error that surfaces only while QSaveFile flushes its buffer in
+    // commit() goes unnoticed there, and a cut-short file would be moved into place.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && write_all(file, bytes);
+}
+
+void set_in_place_writer_for_tests(InPlaceWriter writer)
+{
+    in_place_writer = writer ? writer : write_plainly;
+}
+
+bool replace_file(const QString& path, const QByteArray& bytes, QString* error, InPlaceCopy* copy)
+{
+    if (write_file(path, bytes, error, copy))
+        return true;
+    if (copy) {
+        // Whatever failed, and whenever the file was damaged (by this save or an earlier one),
+        // what is on disk now decides: a file that is not whole is damaged, and then the last
+        // whole contents must be on disk in the copy.
+        QString ignored;
+        copy->damaged = copy->damaged || !copy->is_whole(read_whole(path, &ignored));
+        if (copy->damaged)
+            keep_whole_copy(*copy, QByteArray(), &ignored);
+    }
+    return false;
 }

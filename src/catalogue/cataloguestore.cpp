@@ -9,7 +9,9 @@
 #include "catalogue/jsonwriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <exception>
 
@@ -36,6 +38,19 @@ QString copy_before_save(const QString& settings_file)
     return join_path(QFileInfo(settings_file).absolutePath(), QStringLiteral("apps-before-save.json"));
 }
 
+// The paragraph that names the copy and the time it was made (it may be much older than the
+// last save), or nothing when no whole catalogue lies there.
+QString kept_copy_paragraph(const QString& copy, const QString& language)
+{
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadOnly) || !is_json_object(file.readAll()))
+        return QString();
+    const QString date = QLocale(language).toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
+    return translator->get(QStringLiteral("config_copy_kept_text"),
+                           QStringLiteral("The last whole catalogue, as of {date}, is kept in\n{copy}"),
+                           {{QStringLiteral("date"), date}, {QStringLiteral("copy"), QDir::toNativeSeparators(copy)}});
+}
+
 } // namespace
 
 void AppInstaller::load_config_data()
@@ -50,9 +65,11 @@ void AppInstaller::load_config_data()
 
     QString error;
     try {
-        JsonRef catalogue = read_json_object_file(app_config_file);
+        QByteArray bytes = read_file_bytes(app_config_file);
+        JsonRef catalogue = parse_json_object(bytes);
         add_missing_top_level_keys(catalogue);
         config = std::move(catalogue);
+        _last_whole_config = std::move(bytes);
         return;
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
@@ -61,12 +78,9 @@ void AppInstaller::load_config_data()
                                    {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}});
     // A save over apps.json in place that was cut short (the process ended, the drive went) can
     // leave it unreadable; the copy made before it still holds the catalogue.
-    const QString copy = copy_before_save(settings_file);
-    if (QFileInfo(copy).isFile())
-        text += QStringLiteral("\n\n")
-            + translator->get(QStringLiteral("config_load_copy_text"),
-                              QStringLiteral("The catalogue as it was before its last save over apps.json is kept in\n{copy}"),
-                              {{QStringLiteral("copy"), QDir::toNativeSeparators(copy)}});
+    const QString copy = kept_copy_paragraph(copy_before_save(settings_file), current_lang_code);
+    if (!copy.isEmpty())
+        text += QStringLiteral("\n\n") + copy;
     // Without its catalogue the window has nothing to show: the process ends here, and
     // nothing of the caller runs after the box.
     prompts::critical(this, title, text);
@@ -82,23 +96,29 @@ bool AppInstaller::_save_config_data(const QString& afterword)
 {
     QString error;
     // Where the program folder admits no new file, the catalogue is written over in place;
-    // its previous contents are kept beside the settings first.
-    InPlaceCopy copy{copy_before_save(settings_file)};
+    // the last whole catalogue is kept beside the settings first.
+    InPlaceCopy copy(copy_before_save(settings_file), is_json_object, _last_whole_config);
     try {
-        if (replace_file(app_config_file, write_json(config, NonAscii::Raw), &error, &copy))
+        QByteArray bytes = write_json(config, NonAscii::Raw);
+        if (replace_file(app_config_file, bytes, &error, &copy)) {
+            _last_whole_config = std::move(bytes);
             return true;
+        }
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }
     QString text = translator->get(QStringLiteral("config_save_error_text"),
                                    {{QStringLiteral("path"), app_config_file}, {QStringLiteral("error"), error}});
-    // A file that the failed write left damaged is not as before, whatever the caller would add.
-    const QString last_paragraph = copy.damaged
-        ? translator->get(QStringLiteral("config_save_damaged_text"),
-                          QStringLiteral("apps.json may be damaged: it could not be put back as it was. "
-                                         "The catalogue as it was before this save is kept in\n{copy}"),
-                          {{QStringLiteral("copy"), QDir::toNativeSeparators(copy.path)}})
-        : afterword;
+    // A file that is not whole after the failed save is not as before, whatever the caller
+    // would add; that holds after every failed save until one goes through.
+    QString last_paragraph = afterword;
+    if (copy.damaged) {
+        last_paragraph = translator->get(QStringLiteral("config_save_damaged_text"),
+                                         QStringLiteral("apps.json may be damaged: it does not hold a whole catalogue."));
+        const QString kept = kept_copy_paragraph(copy.path, current_lang_code);
+        if (!kept.isEmpty())
+            last_paragraph += QStringLiteral("\n") + kept;
+    }
     if (!last_paragraph.isEmpty())
         text += QStringLiteral("\n\n") + last_paragraph;
     prompts::critical(this, translator->get(QStringLiteral("config_save_error_title")), text);
@@ -108,7 +128,7 @@ bool AppInstaller::_save_config_data(const QString& afterword)
 bool AppInstaller::commit_config_change(const std::function<void()>& undo)
 {
     // The box says that nothing of the change is kept, so the user knows to make it again
-    // (or, when the file was left damaged, where the previous catalogue is kept).
+    // (or, when the file is damaged, where the last whole catalogue is kept).
     if (_save_config_data(translator->get(QStringLiteral("config_change_undone_text"))))
         return true;
     // The rows on screen still show the catalogue before the change, and so does the file

@@ -153,7 +153,27 @@ JsonRef parse_json(const QByteArray& bytes)
     return builder.result();
 }
 
-JsonRef read_json_file(const QString& path)
+JsonRef parse_json_object(const QByteArray& bytes)
+{
+    JsonRef document = parse_json(bytes);
+    if (!document->is_object())
+        throw JsonError("the top level of the document is not a JSON object");
+    return document;
+}
+
+bool is_json_object(const QByteArray& bytes)
+{
+    if (bytes.isNull())
+        return false;
+    try {
+        parse_json_object(bytes);
+        return true;
+    } catch (const JsonError&) {
+        return false;
+    }
+}
+
+QByteArray read_file_bytes(const QString& path)
 {
     QFileInfo info(path);
     if (info.isDir())
@@ -164,13 +184,15 @@ JsonRef read_json_file(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw JsonError(file.errorString().toStdString());
-    return parse_json(bytes);
+    return bytes;
+}
+
+JsonRef read_json_file(const QString& path)
+{
+    return parse_json(read_file_bytes(path));
 }
 
 JsonRef read_json_object_file(const QString& path)
 {
-    JsonRef document = read_json_file(path);
-    if (!document->is_object())
-        throw JsonError("the top level of the document is not a JSON object");
-    return document;
+    return parse_json_object(read_file_bytes(path));
 }

@@ -18,6 +18,14 @@ inline constexpr std::size_t JSON_MAX_DEPTH = 512;
 // Every failure throws JsonError with a message for the user.
 JsonRef parse_json(const QByteArray& bytes);
 
+// As parse_json, and the top level must be an object.
+JsonRef parse_json_object(const QByteArray& bytes);
+// Whether parse_json_object takes the bytes; a null array it never does.
+bool is_json_object(const QByteArray& bytes);
+
+// The bytes of the file; a missing file, a folder or a read error throws JsonError.
+QByteArray read_file_bytes(const QString& path);
+
 // Reads and parses the file; a missing file, a folder or a read error throws JsonError too.
 JsonRef read_json_file(const QString& path);
 

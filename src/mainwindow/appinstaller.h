@@ -130,10 +130,13 @@ public:
     // --- Catalogue and settings (catalogue/) ------------------------------------------
     void load_config_data();
     bool save_config_data();
-    // save_config_data with a further paragraph under the text of its error box. When the
-    // failed save left apps.json damaged, a paragraph that names the copy of the previous
-    // catalogue takes its place.
+    // save_config_data with a further paragraph under the text of its error box. When
+    // apps.json is not a whole catalogue after the failed save, a paragraph that says so and
+    // names the copy of the last whole catalogue takes its place.
     bool _save_config_data(const QString& afterword);
+    // The catalogue's bytes as the last load read them or the last save wrote them: whole,
+    // what the copy kept before a save over apps.json falls back to.
+    QByteArray _last_whole_config;
     // Saves a change already made to `config`; when the save fails, `undo` puts `config`
     // back as it was before the change, so that memory, file and screen agree. Putting back
     // a copy of the items() or members() of the one container that changed is enough, and

@@ -7,6 +7,7 @@
 // The exit code is 2 for wrong arguments and 3 when the save ended without being killed.
 
 #include "catalogue/atomicfile.h"
+#include "catalogue/jsonreader.h"
 
 #include <QFile>
 #include <QString>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     if (!contents.open(QIODevice::ReadOnly) || !number)
         return 2;
     set_in_place_writer_for_tests(write_then_die);
-    InPlaceCopy copy{QString::fromLocal8Bit(argv[2])};
+    InPlaceCopy copy(QString::fromLocal8Bit(argv[2]), is_json_object);
     QString error;
     replace_file(QString::fromLocal8Bit(argv[1]), contents.readAll(), &error, &copy);
     return 3;
