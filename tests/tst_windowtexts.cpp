@@ -9,6 +9,7 @@
 #include "editing/editdialog.h"
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/appinstaller.h"
+#include "widgets/appcategorydroplist.h"
 #include "widgets/appentrywidget.h"
 #include "widgets/draghandle.h"
 #include "widgets/linelimitedlabel.h"
@@ -236,6 +237,65 @@ int whole_rows_in_view(QScrollArea* page)
     return whole;
 }
 
+// The text without its white space: where a label breaks its lines is its own affair.
+QString letters(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// What the description of each row under `content` shows wrong: lines taller or wider than the
+// label's room (a line drawn in part, or one cut off unseen), a shortened text without its
+// ellipsis or its whole text as tool tip, a name read out that is not the whole text, or a
+// row that is no longer the height of the others.
+QStringList description_faults(const QWidget* content)
+{
+    QStringList faults;
+    for (AppEntryWidget* row : content->findChildren<AppEntryWidget*>()) {
+        QLabel* label = row->description_label;
+        const QString whole = row->action->text_or("info");
+        const auto fault = [&](const QString& what) {
+            faults.append(row->action->text_or("text") + QStringLiteral(": ") + what);
+        };
+        if (row->height() != 54)
+            fault(QStringLiteral("the row is %1 px high").arg(row->height()));
+        // As the label paints it: every line at its real height, in the fonts its glyphs come from.
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                               int(label->alignment()) | Qt::TextWordWrap, label->text());
+        if (needed.height() > room.height() || needed.width() > room.width())
+            fault(QStringLiteral("'%1' needs %2x%3 px, has %4x%5")
+                      .arg(label->text())
+                      .arg(needed.width())
+                      .arg(needed.height())
+                      .arg(room.width())
+                      .arg(room.height()));
+        const QString shown = label->text();
+        if (shown.endsWith(QChar(0x2026))) {
+            if (!letters(whole).startsWith(letters(shown.chopped(1))))
+                fault(QStringLiteral("shows '%1'").arg(shown));
+            if (label->toolTip() != whole)
+                fault(QStringLiteral("shortened, with the tool tip '%1'").arg(label->toolTip()));
+        } else if (letters(shown) != letters(whole)) {
+            fault(QStringLiteral("shows '%1' without an ellipsis").arg(shown));
+        }
+        if (accessible_name(label) != whole)
+            fault(QStringLiteral("is read out as '%1'").arg(accessible_name(label)));
+    }
+    return faults;
+}
+
+// Scrolls a view from top to bottom a page at a time, so that it builds all of its rows.
+void scroll_through(QScrollArea* view)
+{
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Where)
@@ -454,7 +514,6 @@ private Q_SLOTS:
         QVERIFY(subtitle->contentsRect().height() >= lines.size() * subtitle->fontMetrics().height());
         for (const QString& line : lines)
             QVERIFY2(subtitle->fontMetrics().horizontalAdvance(line) <= subtitle->contentsRect().width(), qPrintable(line));
-        const auto letters = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
         if (letters(subtitle->text()) != letters(subtitle->full_text()))
             QCOMPARE(subtitle->toolTip(), subtitle->full_text());
         else
@@ -484,6 +543,52 @@ private Q_SLOTS:
         faults += cut_labels(window, window->clear_btn); // the header and the bottom row
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QCOMPARE(window->minimumSize(), smallest); // no page opened makes the window jump wider
+    }
+
+    void row_descriptions_show_no_line_in_part_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("smallest");
+        for (const QString& code : MENU_LANGUAGES) {
+            QTest::addRow("%s, first start on 1024x768", qPrintable(code)) << code << false;
+            QTest::addRow("%s, smallest window", qPrintable(code)) << code << true;
+        }
+    }
+
+    // Where the description column is narrow, the shipped descriptions need three or four
+    // lines in a row that has room for two: each shows whole or as the lines that fit, its last
+    // ending in an ellipsis, in the tab pages and in the search results alike.
+    void row_descriptions_show_no_line_in_part()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, smallest);
+        fixture = std::make_unique<CatalogWindow>(shipped_catalogue(), language);
+        AppInstaller* window = fixture->window;
+        window->tabs->setCurrentIndex(0);
+        if (smallest)
+            shrink_to_minimum(window);
+        else
+            window->resize(1024 - 16, 768 - 40); // what a first start takes there, less the frame
+        QCoreApplication::processEvents();
+
+        QStringList faults;
+        int rows = 0;
+        for (int tab = 0; tab < window->tabs->count(); ++tab) {
+            auto* page = qobject_cast<QScrollArea*>(window->tabs->widget(tab));
+            if (!page || !page->widget()->findChild<AppCategoryDropList*>())
+                continue; // no application page
+            window->tabs->setCurrentIndex(tab);
+            scroll_through(page);
+            faults += description_faults(page->widget());
+            rows += page->widget()->findChildren<AppEntryWidget*>().size();
+        }
+        window->search_bar->setText(QStringLiteral(".")); // in every winget id
+        QCoreApplication::processEvents();
+        scroll_through(window->search_scroll_area);
+        faults += description_faults(window->search_results_container);
+        rows += window->search_results_container->findChildren<AppEntryWidget*>().size();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(rows >= 2 * 62, qPrintable(QString::number(rows))); // every shipped row, twice
     }
 
     // A page whose rows are built only when it is first opened already has its width: the

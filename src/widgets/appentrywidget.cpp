@@ -35,6 +35,7 @@ QString bool_text(bool value)
 // for every row; with one floor above those, every row needs the same width, so the list can
 // take it before its rows are built and the icons of all rows stand in one column.
 constexpr int DESCRIPTION_MINIMUM_WIDTH = 180;
+constexpr int DESCRIPTION_LINES = 2;
 
 } // namespace
 
@@ -104,10 +105,11 @@ AppEntryWidget::AppEntryWidget(const JsonRef& action, ImageCacheManager* image_c
     row_icon->setFixedSize(36, 36);
     row_icon->setAlignment(Qt::AlignCenter);
 
-    description_label = new QLabel(appentry::info(action).value_or(QString()), this);
-    description_label->setObjectName(QStringLiteral("AppRowDescription"));
-    description_label->setTextFormat(Qt::PlainText); // catalogue text, shown as written
-    description_label->setWordWrap(true);
+    // Two lines at most, and only those its height holds whole (fewer where the glyphs come
+    // from a taller font); a longer text ends in an ellipsis and is its tool tip.
+    description_label = new LineLimitedLabel(DESCRIPTION_LINES, this);
+    description_label->setObjectName(QStringLiteral("AppRowDescription")); // plain text: shown as written
+    description_label->set_full_text(appentry::info(action).value_or(QString()));
     description_label->setMinimumHeight(34);
     description_label->setMaximumHeight(38);
     description_label->setMinimumWidth(DESCRIPTION_MINIMUM_WIDTH);

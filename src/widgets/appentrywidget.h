@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/jsonvalue.h"
+#include "widgets/linelimitedlabel.h"
 
 #include <QString>
 #include <QWidget>
@@ -46,7 +47,7 @@ public:
     bool bulk_selectable = false;
     QCheckBox* checkbox = nullptr;
     QLabel* row_icon = nullptr;
-    QLabel* description_label = nullptr;
+    LineLimitedLabel* description_label = nullptr;
     QToolButton* homepage_button = nullptr;
 
     void on_icon_ready(const QString& app_id, const QString& image_path);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -41,6 +42,11 @@ int LineLimitedLabel::text_width() const
     return contentsRect().width() - 2 * margin();
 }
 
+int LineLimitedLabel::text_height() const
+{
+    return contentsRect().height() - 2 * margin();
+}
+
 QSize LineLimitedLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -74,6 +80,46 @@ void LineLimitedLabel::changeEvent(QEvent* event)
 
 // Breaks the text at word boundaries (inside a word only when the word alone is wider than
 // the line) and puts all that does not fit the earlier lines into the last one, elided.
+LineLimitedLabel::Lines LineLimitedLabel::broken_into(int lines, int width) const
+{
+    if (lines <= 0)
+        return {QString(), true};
+    const QFontMetrics metrics = fontMetrics();
+    QTextLayout layout(full_text_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    bool cut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            const QString rest = full_text_.mid(line.textStart()).simplified();
+            // Elided in fractions of a pixel, the line can still round up to one pixel more
+            // than its width, and lose the end of its ellipsis.
+            QString last = metrics.elidedText(rest, Qt::ElideRight, width);
+            for (int room = width - 1; room > 0 && metrics.horizontalAdvance(last) > width; --room)
+                last = metrics.elidedText(rest, Qt::ElideRight, room);
+            cut = last != rest;
+            shown.append(last);
+            break;
+        }
+        shown.append(full_text_.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return {shown.join(u'\n'), cut};
+}
+
+// The height the lines take as they are painted. A line whose glyphs come from a fallback
+// font (Chinese, Japanese) is taller than the label's own font says.
+int LineLimitedLabel::painted_height(const QString& text, int width) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::AlignTop, text).height();
+}
+
+// As many lines as the label's height holds whole, up to its most: a line that does not fit
+// whole is not shown at all, rather than with its lower part cut off.
 void LineLimitedLabel::fit()
 {
     const int width = text_width();
@@ -83,27 +129,14 @@ void LineLimitedLabel::fit()
         setToolTip(QString());
         return;
     }
-    const QFontMetrics metrics = fontMetrics();
-    QTextLayout layout(full_text_, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    bool cut = false;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == max_lines_ - 1) {
-            const QString rest = full_text_.mid(line.textStart()).simplified();
-            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
-            cut = shown != rest;
-            lines.append(shown);
+    const int height = text_height();
+    Lines shown;
+    for (int lines = max_lines_; lines >= 0; --lines) {
+        shown = broken_into(lines, width);
+        if (lines == 0 || painted_height(shown.text, width) <= height)
             break;
-        }
-        lines.append(full_text_.mid(line.textStart(), line.textLength()).trimmed());
     }
-    layout.endLayout();
-    elided_ = cut;
-    setText(lines.join(u'\n'));
-    setToolTip(cut ? full_text_ : QString());
+    elided_ = shown.cut;
+    setText(shown.text);
+    setToolTip(shown.cut ? full_text_ : QString());
 }

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QString>
 
-// A label that shows its text on at most `max_lines` lines of its width: a text that needs
-// more ends its last line in an ellipsis and is given whole as the tool tip. It keeps the
-// height of all its lines, so the rows around it do not move as the window changes width.
+// A label that shows its text on at most `max_lines` lines of its width, and never on more
+// than its height holds whole: a text that needs more ends its last line shown in an ellipsis
+// and is given whole as the tool tip. A screen reader reads the whole text. Its own height is
+// that of all its lines, so the rows around it do not move as the window changes width.
 class LineLimitedLabel : public QLabel {
 public:
     explicit LineLimitedLabel(int max_lines, QWidget* parent = nullptr);
@@ -23,8 +24,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Lines {
+        QString text;
+        bool cut = false;
+    };
+
     int frame_height() const;
     int text_width() const;
+    int text_height() const;
+    Lines broken_into(int lines, int width) const;
+    int painted_height(const QString& text, int width) const;
     void fit();
 
     int max_lines_;
