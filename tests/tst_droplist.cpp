@@ -305,7 +305,7 @@ private Q_SLOTS:
             QCOMPARE(list->_index_for_y(on_or_below), position + 1); // on the middle: the gap below
             QCOMPARE(list->_index_for_y(on_or_below - 1), position);
         }
-        AppCategoryDropList empty(QStringLiteral("Empty"));
+        AppCategoryDropList empty(QStringLiteral("Empty"), list->entry_widgets.first()->height());
         QCOMPARE(empty._index_for_y(0), 0);
     }
 

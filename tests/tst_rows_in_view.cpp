@@ -19,14 +19,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -84,6 +87,55 @@ bool covers_view(const QScrollArea* area, const AppCategoryDropList* list)
     return last->mapTo(area->viewport(), QPoint(0, last->height())).y() >= area->viewport()->height();
 }
 
+// Lists of the given lengths side by side on the tab "Only": "List 0", "List 1", ..., whose
+// entries are named "L<list> App <position>".
+QByteArray side_by_side_catalogue(const QList<int>& lengths)
+{
+    JsonRef categories = JsonValue::make_object();
+    for (int list = 0; list < lengths.size(); ++list) {
+        JsonRef entries = JsonValue::make_array();
+        for (int number = 0; number < lengths.at(list); ++number) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", JsonValue::make_string(QStringLiteral("L%1 App %2").arg(list).arg(number)));
+            entry->set("command", JsonValue::make_string(QStringLiteral("Maker.L%1.App%2").arg(list).arg(number)));
+            entry->set("info", JsonValue::make_string(QStringLiteral("About app %1").arg(number)));
+            entries->items().push_back(entry);
+        }
+        categories->set(QStringLiteral("List %1").arg(list).toStdString(), entries);
+    }
+    return one_tab_catalogue("Only", categories);
+}
+
+// The room a list keeps for its waiting rows: the spacers between its rows.
+int kept_room(const AppCategoryDropList* list)
+{
+    int room = 0;
+    for (int item = 0; item < list->layout()->count(); ++item) {
+        if (QSpacerItem* spacer = list->layout()->itemAt(item)->spacerItem())
+            room += spacer->sizeHint().height();
+    }
+    return room;
+}
+
+// Each list keeps for its waiting rows what they take once built. Holds at any moment: the room
+// is set as rows are registered, built or moved, not by laying the page out.
+void expect_room_kept(const QList<AppCategoryDropList*>& lists, int row_height)
+{
+    for (const AppCategoryDropList* list : lists)
+        QCOMPARE(kept_room(list), list->waiting_rows() * row_height);
+}
+
+// Once the page is laid out, every built row stands at the place its position gives it.
+void expect_rows_in_place(const QList<AppCategoryDropList*>& lists, int row_height)
+{
+    for (const AppCategoryDropList* list : lists) {
+        for (const AppEntryWidget* row : list->entry_widgets) {
+            QCOMPARE(row->height(), row_height);
+            QCOMPARE(row->y(), list->layout()->contentsMargins().top() + row->index * row_height);
+        }
+    }
+}
+
 } // namespace
 
 class RowsInViewTest : public QObject {
@@ -100,6 +152,13 @@ class RowsInViewTest : public QObject {
     {
         page->verticalScrollBar()->setValue(value);
         QCoreApplication::processEvents();
+    }
+
+    // Lets the layouts of the page settle: each one laid out asks the one around it to follow.
+    static void settle()
+    {
+        for (int pass = 0; pass < 5; ++pass)
+            QCoreApplication::processEvents();
     }
 
     // Down from the top a page at a time, as the Page Down key goes.
@@ -489,6 +548,89 @@ private Q_SLOTS:
         list->build_pending_rows();
         QCOMPARE(row_names(list), order.join(u' '));
         QCOMPARE(list->entry_widgets.at(gap)->index, gap);
+    }
+
+    // Short and long lists beside each other, each keeping the room of its waiting rows. The
+    // page scrolls while the drop marker stands in a short list, or right after the drag ends,
+    // before the page is laid out anew; the long list builds rows then. However the drag ends,
+    // every list keeps for each waiting row what a built row takes, so no row stands off its
+    // place and the page keeps its height while the rest of the rows are built.
+    void the_room_of_waiting_rows_is_what_they_take_however_a_drag_ends_data()
+    {
+        QTest::addColumn<int>("dragged_row"); // of the list of three
+        QTest::addColumn<bool>("escape");     // else let go below the list
+        QTest::addColumn<bool>("scrolled_while_dragging"); // else right after
+        QTest::addColumn<QString>("order");   // of the list of three afterwards
+        const QString moved = QStringLiteral("L1 App 0 L1 App 2 L1 App 1");
+        const QString unchanged = QStringLiteral("L1 App 0 L1 App 1 L1 App 2");
+        for (const bool scrolled_while_dragging : {true, false}) {
+            const char* when = scrolled_while_dragging ? "scrolled while dragging" : "scrolled right after";
+            QTest::addRow("a drop that moves, %s", when) << 1 << false << scrolled_while_dragging << moved;
+            QTest::addRow("a drop that moves nothing, %s", when) << 2 << false << scrolled_while_dragging << unchanged;
+            QTest::addRow("a drag called off with Escape, %s", when) << 1 << true << scrolled_while_dragging << unchanged;
+        }
+    }
+
+    void the_room_of_waiting_rows_is_what_they_take_however_a_drag_ends()
+    {
+        QFETCH(int, dragged_row);
+        QFETCH(bool, escape);
+        QFETCH(bool, scrolled_while_dragging);
+        QFETCH(QString, order);
+        fixture.reset();
+        const QList<int> lengths{2, 3, 300, 400};
+        CatalogWindow tall(side_by_side_catalogue(lengths));
+        AppInstaller* window = tall.window;
+        page = qobject_cast<QScrollArea*>(window->tabs->currentWidget());
+        QScrollBar* bar = page->verticalScrollBar();
+        QList<AppCategoryDropList*> lists;
+        for (int number = 0; number < lengths.size(); ++number)
+            lists.append(tall.list(QStringLiteral("List %1").arg(number)));
+        AppCategoryDropList* dragged = lists.at(1);
+        AppCategoryDropList* long_list = lists.at(2);
+        const int row_height = dragged->entry_widgets.first()->height();
+        expect_room_kept(lists, row_height);
+        expect_rows_in_place(lists, row_height);
+
+        // Pointer events through the window, as the grip grabs the mouse and the keyboard.
+        QWindow* top = window->windowHandle();
+        DragHandle* handle = dragged->entry_widgets.at(dragged_row)->drag_handle;
+        const auto at = [&](const QWidget* widget, QPoint point) { return widget->mapTo(window, point); };
+        QTest::mousePress(top, Qt::LeftButton, {}, at(handle, handle->rect().center()));
+        QTest::mouseMove(top, at(handle, handle->rect().center() + QPoint(0, 20)));
+        settle(); // the list grows by the marker
+        QVERIFY(dragged->drop_marker->isVisible());
+        const int waiting = long_list->waiting_rows();
+        const auto scroll_down = [&] {
+            bar->setValue(bar->value() + page->viewport()->height()); // as the drag does near the edge
+            QVERIFY(long_list->waiting_rows() < waiting); // built there
+            expect_room_kept(lists, row_height);
+        };
+        if (scrolled_while_dragging)
+            scroll_down();
+        if (QTest::currentTestFailed())
+            return;
+
+        const QPoint below = at(dragged, QPoint(dragged->width() / 2, dragged->height() + 400));
+        if (escape)
+            QTest::keyClick(handle, Qt::Key_Escape); // it holds the keyboard
+        QTest::mouseRelease(top, Qt::LeftButton, {}, below);
+        QVERIFY(!dragged->drop_marker->isVisible());
+        QCOMPARE(row_names(dragged), order);
+        if (!scrolled_while_dragging)
+            scroll_down();
+        if (QTest::currentTestFailed())
+            return;
+        settle();
+        expect_room_kept(lists, row_height);
+        expect_rows_in_place(lists, row_height);
+
+        const int range = bar->maximum();
+        for (AppCategoryDropList* list : std::as_const(lists))
+            list->build_pending_rows();
+        settle();
+        expect_rows_in_place(lists, row_height);
+        QCOMPARE(bar->maximum(), range);
     }
 
     void a_drag_reaches_every_gap_of_the_list()

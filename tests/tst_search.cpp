@@ -103,6 +103,29 @@ QStringList every_many_hit()
     return items;
 }
 
+// Categories of three entries each, "App <category>-<position>", whose titles take turns in
+// plain Latin, Chinese and emoji: the last two are drawn partly in fonts of their own.
+constexpr int MIXED_CATEGORIES = 24;
+const QStringList MIXED_TITLE_KINDS{QStringLiteral("Tools %1"), QStringLiteral("\u5DE5\u5177 %1"),
+                                    QStringLiteral("\U0001F3AE Games %1")};
+
+QByteArray mixed_titles_catalogue()
+{
+    JsonRef categories = JsonValue::make_object();
+    for (int category = 0; category < MIXED_CATEGORIES; ++category) {
+        JsonRef entries = JsonValue::make_array();
+        for (int position = 0; position < 3; ++position) {
+            JsonRef entry = JsonValue::make_object();
+            entry->set("text", JsonValue::make_string(QStringLiteral("App %1-%2").arg(category).arg(position)));
+            entry->set("command", JsonValue::make_string(QStringLiteral("Maker.M%1.A%2").arg(category).arg(position)));
+            entries->items().push_back(entry);
+        }
+        const QString title = MIXED_TITLE_KINDS.at(category % MIXED_TITLE_KINDS.size()).arg(category);
+        categories->set(title.toStdString(), entries);
+    }
+    return one_tab_catalogue("All", categories);
+}
+
 int built_rows(const AppInstaller* window)
 {
     int rows = 0;
@@ -403,6 +426,36 @@ private Q_SLOTS:
         window->search_bar->setText(QStringLiteral("app 1"));
         QCOMPARE(bar->value(), 0);
         QVERIFY(results(window).startsWith(QStringLiteral("--- Group 1 ---")));
+    }
+
+    // A heading drawn in a taller font takes more room than a plain one. The room kept for the
+    // results not built yet is what each takes once built, its heading measured by its own
+    // title: the view opens as tall as it ends up.
+    void the_results_keep_the_room_of_headings_in_every_script()
+    {
+        CatalogWindow fixture(mixed_titles_catalogue());
+        AppInstaller* window = fixture.window;
+        window->search_bar->setText(QStringLiteral("app"));
+        QCoreApplication::processEvents();
+        QVERIFY(built_rows(window) < 3 * MIXED_CATEGORIES);
+        QScrollBar* bar = window->search_scroll_area->verticalScrollBar();
+        const int range = bar->maximum();
+
+        scroll_results_to_the_end(window);
+        QCOMPARE(built_rows(window), 3 * MIXED_CATEGORIES);
+        QCOMPARE(bar->maximum(), range);
+
+        // What the case rests on: here, a Chinese title does make its heading taller.
+        const auto heading_height = [window](int category) {
+            const QString title = MIXED_TITLE_KINDS.at(category % MIXED_TITLE_KINDS.size()).arg(category);
+            for (const QLabel* label : window->search_results_container->findChildren<QLabel*>()) {
+                if (label->text() == QStringLiteral("--- %1 ---").arg(title))
+                    return label->height();
+            }
+            return 0;
+        };
+        QVERIFY2(heading_height(0) > 0 && heading_height(1) > heading_height(0),
+                 qPrintable(QStringLiteral("%1 %2").arg(heading_height(0)).arg(heading_height(1))));
     }
 
     // Dragging the scroll bar to the end of the results builds the rows that come into view

@@ -3,6 +3,7 @@
 #include "catalogue/cataloguesearch.h"
 #include "widgets/pendingrows.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,10 +32,11 @@ class ResultRows : public QObject {
     Q_OBJECT
 
 public:
-    // `layout` is the layout of the scroll area's widget; the rows are built into it. The
-    // rows watch the area's viewport and widget, so they must be deleted before the area
-    // starts to go: its teardown still sends those widgets events.
-    ResultRows(QScrollArea* area, QVBoxLayout* layout, ImageCacheManager* image_cache_manager,
+    // `layout` is the layout of the scroll area's widget; the rows are built into it, each
+    // `row_height` tall (all rows have one shape, measured on a stand-in row). The rows watch
+    // the area's viewport and widget, so they must be deleted before the area starts to go: its
+    // teardown still sends those widgets events.
+    ResultRows(QScrollArea* area, QVBoxLayout* layout, int row_height, ImageCacheManager* image_cache_manager,
                QObject* parent = nullptr);
     ~ResultRows() override;
 
@@ -62,11 +64,15 @@ private:
     struct Result {
         SearchHit hit;
         bool opens_category = false; // the first result of its category, under a header
+        int header_height = 0;       // of that header
     };
 
     // The header (for the first of its category) and the row of the result `key`.
     QList<QWidget*> make_result(int key, bool show);
-    QLabel* make_header(const QString& category);
+    QLabel* make_header(const QString& category, QWidget* parent) const;
+    // The height the header of `category` takes in the layout, measured before it is built: a
+    // title in another script may be drawn in a taller font.
+    int header_height(const QString& category);
     int height_of(int key) const;
     // Builds rows in view, reporting a row that cannot be built instead of ending the program.
     void build_in_view_guarded();
@@ -79,7 +85,9 @@ private:
     std::vector<Result> results_;
     std::optional<QString> last_category_;
     std::unique_ptr<RowPlaces> places_;
-    // Heights the layout gives a header and a row; measured on the first ones built.
-    int header_height_ = 30;
-    int row_height_ = 0;
+    const int row_height_;
+    // A header never shown and outside the layout, styled as the shown ones are; it measures
+    // each title. Owned by the area.
+    QLabel* header_stand_in_ = nullptr;
+    QHash<QString, int> header_heights_; // by title, for one search
 };

@@ -50,7 +50,9 @@ void AppInstaller::perform_search(const QString& text)
     searched_text = text;
     searched_build = tabs_build;
     if (!result_rows) {
-        result_rows = new ResultRows(search_scroll_area, search_results_layout, image_cache_manager, this);
+        // Rows of the results take what rows of the tabs do.
+        result_rows = new ResultRows(search_scroll_area, search_results_layout, _row_minimum_size().height(),
+                                     image_cache_manager, this);
         connect(result_rows, &ResultRows::row_built, this, [this](AppEntryWidget* row) {
             connect(row, &AppEntryWidget::details_requested, this, &AppInstaller::show_app_details);
         });

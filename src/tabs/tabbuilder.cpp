@@ -178,8 +178,8 @@ QWidget* AppInstaller::create_apps_tab(const JsonRef& categories)
                 QGroupBox* box = create_category_box(title->as_qstring(), entries, scroll_page.content);
                 scroll_page.layout->addWidget(box);
             }
-            const int row_height = std::max(placed_row_height(), _row_minimum_size().height());
-            scroll_page.page->set_minimum_view_height(view_height_for_rows(scroll_page, ROWS_ALWAYS_IN_VIEW, row_height));
+            scroll_page.page->set_minimum_view_height(
+                view_height_for_rows(scroll_page, ROWS_ALWAYS_IN_VIEW, _row_minimum_size().height()));
         });
     } catch (...) {
         // The half-built page is gone; its check boxes leave the registry with it.
@@ -197,7 +197,8 @@ QGroupBox* AppInstaller::create_category_box(const QString& title, const JsonRef
     box_layout->setSpacing(0);
     box_layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* list = new AppCategoryDropList(title, group_box);
+    // Each row, built or waiting, takes what the stand-in row does: rows have one shape.
+    auto* list = new AppCategoryDropList(title, _row_minimum_size().height(), group_box);
     // Its rows are built later, when shown; the list already takes their width.
     const QMargins around_rows = list->layout()->contentsMargins();
     list->setMinimumWidth(_row_minimum_size().width() + around_rows.left() + around_rows.right());

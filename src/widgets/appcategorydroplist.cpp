@@ -65,9 +65,10 @@ std::optional<int> payload_index(const JsonRef& payload)
 
 } // namespace
 
-AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget* parent)
+AppCategoryDropList::AppCategoryDropList(const QString& category_title, int row_height, QWidget* parent)
     : QWidget(parent)
     , category_title(category_title)
+    , row_height_(row_height)
 {
     list_layout = new QVBoxLayout(this);
     list_layout->setSpacing(0);
@@ -78,7 +79,7 @@ AppCategoryDropList::AppCategoryDropList(const QString& category_title, QWidget*
     drop_marker->setStyleSheet(QStringLiteral("background-color:#ff1e1e;border:0;"));
     drop_marker->hide();
 
-    places_ = std::make_unique<RowPlaces>(list_layout, [](int) { return placed_row_height(); });
+    places_ = std::make_unique<RowPlaces>(list_layout, [this](int) { return row_height_; });
     places_->set_rows_around([this] { return rows_around(); });
 
     setAcceptDrops(true);

@@ -45,7 +45,10 @@ class AppCategoryDropList : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AppCategoryDropList(const QString& category_title, QWidget* parent = nullptr);
+    // `row_height`: the height each row takes in the list, built or not. All rows have one shape;
+    // the tab builder measures it once on a stand-in row, so the room kept for a row not built
+    // yet is what the row takes once built, in every list alike.
+    AppCategoryDropList(const QString& category_title, int row_height, QWidget* parent = nullptr);
     ~AppCategoryDropList() override;
 
     QString category_title;
@@ -135,6 +138,7 @@ private:
     // first drag.
     DragAutoScroller* auto_scroller_ = nullptr;
 
+    int row_height_;
     // Every row's place in the layout, built or waiting.
     std::unique_ptr<RowPlaces> places_;
     QPointer<QScrollArea> watched_area_;

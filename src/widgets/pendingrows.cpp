@@ -60,18 +60,6 @@ void PendingRows::release_later()
 
 // The list's side: registering waiting rows and building them as they come into view.
 
-namespace {
-
-// Every list shares it: see placed_row_height().
-int last_placed_row_height = 54;
-
-} // namespace
-
-int placed_row_height()
-{
-    return last_placed_row_height;
-}
-
 void AppCategoryDropList::add_pending_entry(const JsonRef& entry, QCheckBox* checkbox)
 {
     places_->append(pending_rows.append(entry, checkbox));
@@ -103,7 +91,7 @@ void AppCategoryDropList::build_rows_in_view()
     // Only the rows that reach into the view, wherever it stands: a jump of the scroll bar
     // builds none of the rows it passes over.
     const int first_top = mapTo(viewport, QPoint(0, 0)).y() + list_layout->contentsMargins().top();
-    const int margin = ROWS_BUILT_AHEAD * placed_row_height();
+    const int margin = ROWS_BUILT_AHEAD * row_height_;
     build_places(places_->waiting_between(-first_top - margin, viewport->height() - first_top + margin));
 }
 
@@ -130,7 +118,6 @@ AppEntryWidget* AppCategoryDropList::make_row(int key, bool show)
 void AppCategoryDropList::rows_built()
 {
     update_entry_widgets();
-    places_->update_room(); // the rows may have been measured anew meanwhile
     if (places_->waiting() == 0)
         watch_view(false);
 }
@@ -185,17 +172,6 @@ void AppCategoryDropList::showEvent(QShowEvent* event)
 void AppCategoryDropList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Placed by the layout when the first row stands at the top margin; measured over the
-    // rows built from the first on.
-    int leading = 0;
-    while (leading < places_->size() && places_->is_built(leading))
-        ++leading;
-    if (leading > 0 && places_->row(0)->y() == list_layout->contentsMargins().top()) {
-        const QWidget* first = places_->row(0);
-        const int measured = (places_->row(leading - 1)->geometry().bottom() + 1 - first->y()) / leading;
-        if (measured >= first->minimumHeight())
-            last_placed_row_height = measured;
-    }
     queue_view_check();
 }
 

@@ -13,10 +13,6 @@ class QWidget;
 // (the gap is clamped to 0..count first), or nothing when the move leaves the order as it is.
 std::optional<int> moved_row_position(int source, int gap, int count);
 
-// The height of an application row as a layout last placed one (all rows have one shape), or
-// the row's minimum height until then.
-int placed_row_height();
-
 // How far above and below the visible part of a page rows are built ahead, in rows.
 inline constexpr int ROWS_BUILT_AHEAD = 3;
 

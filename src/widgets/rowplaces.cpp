@@ -240,19 +240,6 @@ void RowPlaces::move(int source, int position)
     new_room(position, position, spot);
 }
 
-void RowPlaces::update_room()
-{
-    for (int first = 0; first < size();) {
-        if (!places_[first].room) {
-            ++first;
-            continue;
-        }
-        const int last = stretch_of(first).second;
-        set_room_height(places_[first].room, height_between(first, last));
-        first = last + 1;
-    }
-}
-
 std::pair<int, int> RowPlaces::stretch_of(int place) const
 {
     const QSpacerItem* room = places_[place].room;

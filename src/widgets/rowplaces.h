@@ -17,8 +17,9 @@ class QWidget;
 // bar) takes the room kept for it and moves nothing else.
 //
 // A place carries a key, the owner's handle on what the row is built from; the owner gives
-// the height of each place by its key. The places keep to themselves in the layout: other
-// items may stand before, after or between them (a drop marker, a closing stretch).
+// the height of each place by its key: what the row takes once built, the same for as long as
+// the place waits. The places keep to themselves in the layout: other items may stand before,
+// after or between them (a drop marker, a closing stretch).
 class RowPlaces {
 public:
     using HeightOf = std::function<int(int key)>;
@@ -66,8 +67,6 @@ public:
     // Moves the place at `source` to `position`, counted once it is out; its widgets or its
     // room go with it.
     void move(int source, int position);
-    // Sets the room of every waiting stretch after the heights its keys give now.
-    void update_room();
     // Where the first row built among the places joins the tab order; without it, at the end.
     void set_rows_around(RowsAround rows_around) { rows_around_ = std::move(rows_around); }
 
